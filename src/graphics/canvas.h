@@ -1,0 +1,195 @@
+// The raster drawing surface: a bitmap, and a canvas that draws on it with a
+// pen, a brush and a pen position, pixel for pixel the way the classic desktop
+// 2-D primitives do. No antialiasing, no blending: every painted pixel is
+// replaced by the pen's or the brush's colour.
+//
+// Coordinates are pixel coordinates with (0, 0) at the bitmap's top-left; the
+// pixel (x, y) is the point (x, y). Every operation accepts any int
+// coordinates: the shape is computed in full coordinates and then clipped to
+// the bitmap, so clipping never moves a pixel of what remains, no arithmetic
+// overflows, and the cost of an operation is bounded by the part of it that
+// falls on the bitmap (plus a logarithmic search), never by its full size.
+//
+// Every drawing operation returns the half-open rectangle of pixels it may
+// have changed, clipped to the bitmap (empty when nothing can have changed),
+// and passes the same rectangle to the canvas's OnChange callback when it is
+// not empty. Setting the pen position, the pen or the brush, and taking a
+// snapshot, report nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "color.h"
+
+namespace graphics {
+
+// A half-open rectangle: x in [Left, Right), y in [Top, Bottom).
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+
+  constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  constexpr int Width() const { return IsEmpty() ? 0 : Right - Left; }
+  constexpr int Height() const { return IsEmpty() ? 0 : Bottom - Top; }
+  friend constexpr bool operator==(const TRect&, const TRect&) = default;
+};
+
+// The smallest rectangle holding both; an empty operand is ignored.
+TRect Union(const TRect& a, const TRect& b);
+// The common part; empty (all zero) when they do not meet.
+TRect Intersect(const TRect& a, const TRect& b);
+
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+  friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// Solid pen. The colour is kept as set and resolved at every drawing
+// operation. A width below 1 draws as 1.
+struct TPen {
+  TColor Color = clBlack;
+  int Width = 1;
+};
+
+// Solid brush; the colour is kept as set and resolved at every operation.
+struct TBrush {
+  TColor Color = clWhite;
+};
+
+class TCanvas;
+
+// A raster of any size (0 x 0 allowed), 32-bit 0xFFRRGGBB pixels, rows stored
+// top to bottom with no padding (stride = Width()), so Qt can show it as a
+// QImage::Format_RGB32 without a copy.
+class TBitmap {
+ public:
+  TBitmap();  // empty, 0 x 0
+  // A width x height raster, every pixel `fill`. Negative sizes give 0.
+  TBitmap(int width, int height, Pixel fill = 0xFF000000u);
+  ~TBitmap();
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  const Pixel* Bits() const { return pixels_.data(); }
+  const Pixel* ScanLine(int y) const { return pixels_.data() + std::size_t(y) * width_; }
+  Pixel PixelAt(int x, int y) const { return ScanLine(y)[x]; }
+
+  // Direct write access. Changes made through it are not tracked for the
+  // snapshot shortcut of TCanvas::Draw, so it drops that shortcut.
+  Pixel* MutableBits();
+
+  // Becomes an exact, independent copy of `source`: its size and pixels.
+  // Whatever this bitmap held before is discarded; later changes to either
+  // leave the other alone. Draws nothing and reports nothing. Assigning a
+  // bitmap to itself changes nothing.
+  void Assign(const TBitmap& source);
+
+  // The canvas that draws on this bitmap; made at the first request, the same
+  // object afterwards. Initial state: pen black 1 px, brush white, position (0, 0).
+  TCanvas& Canvas();
+
+ private:
+  friend class TCanvas;
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Pixel> pixels_;
+  std::unique_ptr<TCanvas> canvas_;
+
+  // Snapshot bookkeeping. Every bitmap has a serial number unique in the
+  // process. A bitmap remembers which bitmap it is a copy of (source serial
+  // and the source's snapshot epoch at that time); the source remembers the
+  // area it has changed since its latest snapshot. Drawing that latest
+  // snapshot back onto its source then only needs to copy that area.
+  std::uint64_t serial_;
+  std::uint64_t snapshotEpoch_ = 0;       // bumped each time a copy is taken of this bitmap
+  TRect changedSinceSnapshot_;            // area changed since the latest copy was taken
+  bool trackingValid_ = true;             // false once MutableBits() was handed out
+  std::uint64_t copyOfSerial_ = 0;        // 0: not an untouched copy of anything
+  std::uint64_t copyOfEpoch_ = 0;
+
+  void NoteChanged(const TRect& r);  // called by the canvas after each drawing operation
+};
+
+class TCanvas {
+ public:
+  explicit TCanvas(TBitmap& target);
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TPen Pen;
+  TBrush Brush;
+
+  // Called after every drawing operation that may have changed pixels, with
+  // the changed area (never empty).
+  std::function<void(const TRect&)> OnChange;
+
+  // How desktop colours resolve; empty means DefaultSystemColor.
+  SystemColorSource SystemColors;
+
+  TPoint PenPos() const { return penPos_; }
+
+  // The pen position becomes (x, y). Draws nothing.
+  void MoveTo(int x, int y);
+
+  // Draws from the pen position to (x, y) with the pen, then the pen position
+  // is (x, y).
+  // - Width 1: the n = max(|dx|, |dy|) pixels of the line starting at the pen
+  //   position; the end point is not painted (n = 0 paints nothing). Along the
+  //   major axis one pixel per step; the minor coordinate is the exact line
+  //   value rounded to nearest, ties to the smaller coordinate, whatever the
+  //   direction.
+  // - Width w >= 2: the pen's dot at both ends and the quadrilateral body
+  //   between them, whose half-widths are whole pixels (odd widths symmetric,
+  //   even widths one pixel more towards -x / -y). The dot is the w x w
+  //   ellipse of the pen's colour at (x - w/2, y - w/2); it spans -(w/2) ..
+  //   (w-1)/2 around its centre. A zero-length line paints the dot. A chain of
+  //   LineTo's meets in whole dots: round ends and round joints.
+  TRect LineTo(int x, int y);
+
+  // Box l..r-1 x t..b-1 spanned by the corners in either order (nothing when
+  // l = r or t = b). The brush fills l+1..r-2 x t+1..b-2, then the pen draws
+  // the closed path (l,t) -> (r-1,t) -> (r-1,b-1) -> (l,b-1) -> (l,t) as four
+  // LineTo's, centred on the box's edge. The pen position is neither used nor
+  // moved.
+  TRect Rectangle(int x1, int y1, int x2, int y2);
+
+  // The ellipse inscribed in the same box (nothing when l = r or t = b). The
+  // outline is the classic incremental quarter walk mirrored into a closed
+  // path; the brush fills each row strictly between the 1-px outline's
+  // leftmost and rightmost pixels, then the outline is drawn over it with the
+  // pen (a wide pen draws each step of the path as a wide LineTo). Boxes one
+  // or two pixels across are painted whole with the pen. The pen position is
+  // neither used nor moved.
+  TRect Ellipse(int x1, int y1, int x2, int y2);
+
+  // The brush fills x1..x2-1 x y1..y2-1 (empty when x2 <= x1 or y2 <= y1). No
+  // outline; the pen position is neither used nor moved.
+  TRect FillRect(int x1, int y1, int x2, int y2);
+  TRect FillRect(const TRect& r) { return FillRect(r.Left, r.Top, r.Right, r.Bottom); }
+
+  // Copies every pixel of `source` onto the surface, unscaled, its top-left at
+  // (x, y), replacing what was there. An empty source copies nothing. When
+  // `source` is an untouched copy of this canvas's bitmap, the latest one
+  // taken, and is drawn back at (0, 0), only the area changed since the copy
+  // was taken is copied (the pixels are the same) and reported.
+  TRect Draw(int x, int y, const TBitmap& source);
+
+ private:
+  TBitmap& target_;
+  TPoint penPos_;
+
+  TRect Finish(const TRect& changed);  // clips, records for snapshots, calls OnChange
+};
+
+}  // namespace graphics
