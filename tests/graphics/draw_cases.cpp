@@ -150,6 +150,27 @@ void Replay(const DrawCase& c, graphics::TCanvas& canvas) {
   }
 }
 
+void Replay(const DrawCase& c, reference::Surface& surface) {
+  surface.pen = 0xFFFFFFFFu;
+  surface.penWidth = 1;
+  surface.brush = 0xFFFFFFFFu;
+  surface.MoveTo(0, 0);
+  for (const Command& cmd : c.commands) {
+    switch (cmd.kind) {
+      case Command::Kind::Pen:
+        surface.pen = 0xFF000000u | cmd.rgb;
+        surface.penWidth = cmd.width;
+        break;
+      case Command::Kind::Brush: surface.brush = 0xFF000000u | cmd.rgb; break;
+      case Command::Kind::MoveTo: surface.MoveTo(cmd.a[0], cmd.a[1]); break;
+      case Command::Kind::LineTo: surface.LineTo(cmd.a[0], cmd.a[1]); break;
+      case Command::Kind::Rectangle: surface.Rectangle(cmd.a[0], cmd.a[1], cmd.a[2], cmd.a[3]); break;
+      case Command::Kind::Ellipse: surface.Ellipse(cmd.a[0], cmd.a[1], cmd.a[2], cmd.a[3]); break;
+      case Command::Kind::FillRect: surface.FillRect(cmd.a[0], cmd.a[1], cmd.a[2], cmd.a[3]); break;
+    }
+  }
+}
+
 std::string FormatPixel(graphics::Pixel p) {
   char text[16];
   if ((p >> 24) == 0xFF) {

@@ -1,6 +1,6 @@
 // Recorded drawing cases (data/cases.txt), their reference pictures
-// (data/refs.txt), replaying a case on the canvas, and a short readable
-// pixel diff.
+// (data/refs.txt), replaying a case on the canvas or on the reference
+// rasterizer, and a short readable pixel diff.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/canvas.h"
+#include "reference_raster.h"
 
 namespace graphics_test {
 
@@ -53,6 +54,7 @@ std::vector<graphics::Pixel> Expand(const std::vector<Run>& runs, int width, int
 
 // The case's start state, then every command.
 void Replay(const DrawCase& c, graphics::TCanvas& canvas);
+void Replay(const DrawCase& c, reference::Surface& surface);
 
 // Empty when the two rasters are equal; otherwise how many pixels differ,
 // their bounding box, and the first `show` of them with expected and actual
