@@ -1,0 +1,64 @@
+// The colour list: an owner-drawn list of the 51 named colours, in the fixed
+// order of graphics::NamedColors(), each row a swatch and the colour's
+// identifier.
+#pragma once
+
+#include <QListWidget>
+
+#include "graphics/color.h"
+
+class TColorListBox : public QListWidget {
+  Q_OBJECT
+  Q_PROPERTY(uint Selected READ Selected WRITE setSelected)
+  Q_PROPERTY(uint Color READ Color WRITE setColor)
+  Q_PROPERTY(int SwatchWidth READ SwatchWidth WRITE setSwatchWidth)
+
+ public:
+  explicit TColorListBox(QWidget* parent = nullptr);
+
+  // The colour of the highlighted entry; while none is highlighted, the
+  // stored selected colour (the last one given to setSelected, clBlack at
+  // first).
+  graphics::TColor Selected() const;
+  // Stores `c` and highlights the first entry of that colour value, or none
+  // when no entry has it. Raises no OnClick.
+  void setSelected(graphics::TColor c);
+  // The highlighted entry's index, -1 for none.
+  int ItemIndex() const;
+
+  // The list's background colour (desktop colours stay symbolic and follow
+  // the palette); clWindow at first.
+  graphics::TColor Color() const { return color_; }
+  void setColor(graphics::TColor c);
+
+  // Width of each row's swatch in pixels.
+  int SwatchWidth() const { return swatchWidth_; }
+  void setSwatchWidth(int w);
+
+ signals:
+  // Once for every change of the highlighted entry made by the user with the
+  // mouse or the keyboard, and once for a left click released inside the
+  // list that changed nothing. Never for a change made by the program. Only
+  // the left button picks entries, and the user cannot clear the highlight.
+  void OnClick(QObject* Sender);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool event(QEvent* e) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
+
+ private:
+  template <typename F>
+  void TrackUserChange(F&& handle);
+  void ApplyColor();
+
+  graphics::TColor selected_ = graphics::clBlack;
+  graphics::TColor color_ = graphics::clWindow;
+  int swatchWidth_ = 30;
+  bool clickChanged_ = false;  // the current left click has changed the highlight
+};

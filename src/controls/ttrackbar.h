@@ -1,0 +1,31 @@
+// The slider: horizontal, ticks along the bottom, and a change event that only
+// the user's moves raise.
+#pragma once
+
+#include <QSlider>
+
+class TTrackBar : public QSlider {
+  Q_OBJECT
+
+ public:
+  // Horizontal, a tick at every value below the groove, steps of 1 (arrow
+  // keys) and 2 (page keys, clicks on the groove); range and position come
+  // from the caller (QSlider's minimum, maximum, value).
+  explicit TTrackBar(QWidget* parent = nullptr);
+
+  int Position() const { return value(); }
+  // Sets the position (kept within the range). Raises no OnChange.
+  void SetPosition(int position) { setValue(position); }
+
+ signals:
+  // Once for every new value the user makes (each value reported while the
+  // thumb is dragged, each key step, each page step from a click on the
+  // groove, the wheel), with the new value already in place. Never for a
+  // value set by the program, nor for a user action that leaves the value as
+  // it was.
+  void OnChange(QObject* Sender);
+
+ private:
+  bool userAction_ = false;  // an action of the user is about to set userValue_
+  int userValue_ = 0;
+};

@@ -1,0 +1,23 @@
+// The program's entry: the application object, the one window built from its
+// definition, and the event loop until that window is closed.
+#include <QApplication>
+#include <memory>
+
+#include "unit1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  // Every motion the desktop reports must reach the picture: merged motion
+  // turns a fast freehand stroke into one straight segment. The attribute is
+  // switched on by the application object's constructor, so it is switched
+  // off here, after it.
+  QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+
+  const auto window = std::make_unique<TForm1>();
+  Form1 = window.get();
+  window->show();
+  // Closing the last window ends the loop with status 0.
+  const int status = QApplication::exec();
+  Form1 = nullptr;
+  return status;
+}
