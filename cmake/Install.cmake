@@ -1,0 +1,61 @@
+# Installation (program, desktop entry, icons in the hicolor theme) and the
+# Debian package made from it with CPack. Included at the end of the top-level
+# CMakeLists.txt, so the program target already exists when this build has one.
+#
+#   cmake --install <build> [--prefix /usr]     (DESTDIR is honoured)
+#   cd <build> && cpack -G DEB
+
+include(GNUInstallDirs)
+
+add_subdirectory(${PROJECT_SOURCE_DIR}/resources ${PROJECT_BINARY_DIR}/resources)
+
+if(TARGET sketchpad)
+  install(TARGETS sketchpad RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+# Desktop integration follows the freedesktop.org layout, which only Linux and
+# the BSDs read; Windows builds carry their icon in the executable instead.
+if(UNIX AND NOT APPLE)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/sketchpad.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  foreach(side 16 32 48 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/sketchpad-${side}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps
+            RENAME sketchpad.png)
+  endforeach()
+  # For the sizes in between; the drawn PNGs above win where a size matches.
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/sketchpad.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+
+# --- Debian package --------------------------------------------------------
+set(SKETCHPAD_PACKAGE_MAINTAINER "Sketch pad maintainers <maintainers@sketchpad.invalid>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME sketchpad)
+set(CPACK_PACKAGE_VENDOR "Sketch pad maintainers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${SKETCHPAD_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small raster sketch pad for the desktop")
+# Debian wants the long description in lines of at most 80 characters.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "One window with a black 608 x 496 picture to draw on with the mouse: a\n"
+  "freehand pen, straight lines, rectangles and ellipses, a pen colour, a fill\n"
+  "colour, a pen width, an eraser and a button that clears the picture.\n"
+  "Nothing is loaded or saved. The captions are Slovak.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SKETCHPAD_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# dpkg-shlibdeps (dpkg-dev) finds the libraries the program links (Qt 6 widgets,
+# the C++ runtime, ...). What Qt loads at run time it cannot see: the platform
+# plugins that open the window, and the window's font.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-tlwg-purisa")
+
+include(CPack)
