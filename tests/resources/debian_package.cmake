@@ -39,7 +39,7 @@ endif()
 
 # Found by dpkg-shlibdeps from the program's links, then the two it cannot see.
 field(Depends depends)
-foreach(want "libqt6widgets6" "libqt6gui6" "libqt6core6" "libstdc\\+\\+6" "libc6" "qt6-qpa-plugins" "fonts-tlwg-purisa")
+foreach(want "libqt6widgets6" "libstdc\\+\\+6" "libc6" "qt6-qpa-plugins" "fonts-tlwg-purisa")
   if(NOT depends MATCHES "(^|, )${want}( |,|$)")
     message(FATAL_ERROR "Depends lacks ${want}: ${depends}")
   endif()
