@@ -1,16 +1,24 @@
-// Placeholder: bitmap plumbing only; the rasterizer lands next.
+// The canvas operations: colour resolution, clipping bookkeeping and the
+// snapshot shortcut here; the pixel rules live in raster_*.
 #include "graphics/canvas.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+
+#include "graphics/raster_shapes.h"
 
 namespace graphics {
+
+using raster::i64;
 
 namespace {
 std::uint64_t NextSerial() {
   static std::atomic<std::uint64_t> next{1};
   return next.fetch_add(1, std::memory_order_relaxed);
 }
+
+int PenWidth(int w) { return w < 1 ? 1 : w; }
 }  // namespace
 
 TRect Union(const TRect& a, const TRect& b) {
@@ -36,18 +44,27 @@ TBitmap::~TBitmap() = default;
 
 Pixel* TBitmap::MutableBits() {
   trackingValid_ = false;
+  copyOfSerial_ = 0;
   return pixels_.data();
 }
 
 void TBitmap::Assign(const TBitmap& source) {
   if (&source == this) return;
+  const std::size_t n = source.pixels_.size();
+  if (pixels_.size() != n) pixels_.resize(n);  // same size: the storage is reused
+  if (n != 0) std::memcpy(pixels_.data(), source.pixels_.data(), n * sizeof(Pixel));
   width_ = source.width_;
   height_ = source.height_;
-  pixels_ = source.pixels_;
-  ++const_cast<TBitmap&>(source).snapshotEpoch_;
-  copyOfSerial_ = 0;
-  copyOfEpoch_ = 0;
+  // Every earlier copy of this bitmap is now stale.
+  ++snapshotEpoch_;
   changedSinceSnapshot_ = {};
+  trackingValid_ = true;
+  // The source has a fresh copy: its changes are counted from now on.
+  ++source.snapshotEpoch_;
+  source.changedSinceSnapshot_ = {};
+  source.trackingValid_ = true;
+  copyOfSerial_ = source.serial_;
+  copyOfEpoch_ = source.snapshotEpoch_;
 }
 
 TCanvas& TBitmap::Canvas() {
@@ -55,32 +72,95 @@ TCanvas& TBitmap::Canvas() {
   return *canvas_;
 }
 
-void TBitmap::NoteChanged(const TRect& r) { changedSinceSnapshot_ = Union(changedSinceSnapshot_, r); }
+void TBitmap::NoteChanged(const TRect& r) {
+  changedSinceSnapshot_ = Union(changedSinceSnapshot_, r);
+  copyOfSerial_ = 0;  // no longer an untouched copy of anything
+}
 
-TCanvas::TCanvas(TBitmap& target) : target_(target) {}
+TCanvas::TCanvas(TBitmap& target) : target_(target), scratch_(std::make_unique<raster::Scratch>()) {}
+TCanvas::~TCanvas() = default;
 
 void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
+
 TRect TCanvas::LineTo(int x, int y) {
+  raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
+  const Pixel color = ColorToPixel(Pen.Color, SystemColors);
+  const int w = PenWidth(Pen.Width);
+  if (w == 1) {
+    raster::ThinLine(painter, penPos_.X, penPos_.Y, x, y, color);
+  } else {
+    raster::WideLine(painter, scratch_->Dot(w), penPos_.X, penPos_.Y, x, y, color);
+  }
   penPos_ = {x, y};
-  return {};
+  return Finish(painter.Changed());
 }
-TRect TCanvas::Rectangle(int, int, int, int) { return {}; }
-TRect TCanvas::Ellipse(int, int, int, int) { return {}; }
+
+TRect TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  const i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+  if (l == r || t == b) return {};
+  raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
+  const Pixel pen = ColorToPixel(Pen.Color, SystemColors);
+  const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
+  const i64 y0 = std::max<i64>(t + 1, 0), y1c = std::min<i64>(b - 2, target_.height_ - 1);
+  for (i64 y = y0; y <= y1c; ++y) painter.Span(y, l + 1, r - 2, brush);
+  raster::RectangleOutline(painter, *scratch_, PenWidth(Pen.Width), l, t, r, b, pen);
+  return Finish(painter.Changed());
+}
+
+TRect TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  const i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+  if (l == r || t == b || target_.Empty()) return {};
+  raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
+  const Pixel pen = ColorToPixel(Pen.Color, SystemColors);
+  const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
+  raster::EllipseShape(painter, *scratch_, PenWidth(Pen.Width), l, t, r, b, pen, brush);
+  return Finish(painter.Changed());
+}
 
 TRect TCanvas::FillRect(int x1, int y1, int x2, int y2) {
-  const TRect r = Intersect({x1, y1, x2, y2}, {0, 0, target_.width_, target_.height_});
-  const Pixel p = ColorToPixel(Brush.Color, SystemColors);
-  for (int y = r.Top; y < r.Bottom; ++y)
-    std::fill_n(target_.pixels_.data() + std::size_t(y) * target_.width_ + r.Left, r.Width(), p);
-  return Finish(r);
+  raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
+  const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
+  const i64 y0 = std::max(y1, 0), ylast = std::min(y2, target_.height_) - i64(1);
+  if (x2 > x1) {
+    for (i64 y = y0; y <= ylast; ++y) painter.Span(y, x1, i64(x2) - 1, brush);
+  }
+  return Finish(painter.Changed());
 }
 
 TRect TCanvas::Draw(int x, int y, const TBitmap& source) {
-  const TRect r = Intersect({x, y, x + source.Width(), y + source.Height()}, {0, 0, target_.width_, target_.height_});
-  for (int row = r.Top; row < r.Bottom; ++row)
-    std::copy_n(source.ScanLine(row - y) + (r.Left - x), r.Width(),
-                target_.pixels_.data() + std::size_t(row) * target_.width_ + r.Left);
-  return Finish(r);
+  if (source.Empty() || target_.Empty()) return {};
+  TBitmap& dst = target_;
+  if (x == 0 && y == 0 && source.copyOfSerial_ == dst.serial_ && source.copyOfEpoch_ == dst.snapshotEpoch_ &&
+      dst.trackingValid_ && source.width_ == dst.width_ && source.height_ == dst.height_) {
+    // The latest untouched copy of this bitmap: outside the area changed
+    // since it was taken the two are equal, so only that area is copied.
+    const TRect r = dst.changedSinceSnapshot_;
+    for (int row = r.Top; row < r.Bottom; ++row) {
+      const std::size_t off = std::size_t(row) * std::size_t(dst.width_) + std::size_t(r.Left);
+      std::memcpy(dst.pixels_.data() + off, source.pixels_.data() + off, std::size_t(r.Width()) * sizeof(Pixel));
+    }
+    dst.changedSinceSnapshot_ = {};  // equal to the copy again
+    dst.copyOfSerial_ = 0;
+    if (r.IsEmpty()) return {};
+    if (OnChange) OnChange(r);
+    return r;
+  }
+  const i64 left = std::max<i64>(x, 0), top = std::max<i64>(y, 0);
+  const i64 right = std::min<i64>(i64(x) + source.width_, dst.width_);
+  const i64 bottom = std::min<i64>(i64(y) + source.height_, dst.height_);
+  if (left >= right || top >= bottom) return {};
+  const std::size_t bytes = std::size_t(right - left) * sizeof(Pixel);
+  auto copyRow = [&](i64 row) {
+    const Pixel* from = source.pixels_.data() + std::size_t(row - y) * std::size_t(source.width_) + std::size_t(left - x);
+    Pixel* to = dst.pixels_.data() + std::size_t(row) * std::size_t(dst.width_) + std::size_t(left);
+    std::memmove(to, from, bytes);  // a bitmap drawn onto itself may overlap
+  };
+  if (&source == &dst && y > 0) {
+    for (i64 row = bottom - 1; row >= top; --row) copyRow(row);
+  } else {
+    for (i64 row = top; row < bottom; ++row) copyRow(row);
+  }
+  return Finish({int(left), int(top), int(right), int(bottom)});
 }
 
 TRect TCanvas::Finish(const TRect& changed) {

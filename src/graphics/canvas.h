@@ -63,6 +63,9 @@ struct TBrush {
 };
 
 class TCanvas;
+namespace raster {
+struct Scratch;
+}
 
 // A raster of any size (0 x 0 allowed), 32-bit 0xFFRRGGBB pixels, rows stored
 // top to bottom with no padding (stride = Width()), so Qt can show it as a
@@ -85,7 +88,8 @@ class TBitmap {
   Pixel PixelAt(int x, int y) const { return ScanLine(y)[x]; }
 
   // Direct write access. Changes made through it are not tracked for the
-  // snapshot shortcut of TCanvas::Draw, so it drops that shortcut.
+  // snapshot shortcut of TCanvas::Draw, so it drops that shortcut until the
+  // next copy is taken of this bitmap (write through the pointer before that).
   Pixel* MutableBits();
 
   // Becomes an exact, independent copy of `source`: its size and pixels.
@@ -111,10 +115,12 @@ class TBitmap {
   // and the source's snapshot epoch at that time); the source remembers the
   // area it has changed since its latest snapshot. Drawing that latest
   // snapshot back onto its source then only needs to copy that area.
+  // A copy is taken through a const reference to the source, so the
+  // source's side of the bookkeeping is mutable.
   std::uint64_t serial_;
-  std::uint64_t snapshotEpoch_ = 0;       // bumped each time a copy is taken of this bitmap
-  TRect changedSinceSnapshot_;            // area changed since the latest copy was taken
-  bool trackingValid_ = true;             // false once MutableBits() was handed out
+  mutable std::uint64_t snapshotEpoch_ = 0;  // bumped each time a copy is taken of this bitmap
+  mutable TRect changedSinceSnapshot_;       // area changed since the latest copy was taken
+  mutable bool trackingValid_ = true;        // false from MutableBits() until the next copy is taken
   std::uint64_t copyOfSerial_ = 0;        // 0: not an untouched copy of anything
   std::uint64_t copyOfEpoch_ = 0;
 
@@ -124,6 +130,7 @@ class TBitmap {
 class TCanvas {
  public:
   explicit TCanvas(TBitmap& target);
+  ~TCanvas();
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
@@ -188,6 +195,9 @@ class TCanvas {
  private:
   TBitmap& target_;
   TPoint penPos_;
+  // The pen's dot for the current width and per-row buffers, kept so that
+  // drawing allocates only when the width or the bitmap's height changes.
+  std::unique_ptr<raster::Scratch> scratch_;
 
   TRect Finish(const TRect& changed);  // clips, records for snapshots, calls OnChange
 };

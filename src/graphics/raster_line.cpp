@@ -1,0 +1,255 @@
+#include "graphics/raster_line.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/raster_ellipse.h"
+
+namespace graphics::raster {
+
+namespace {
+
+// The line along its major axis a (x for flat lines, y for steep ones), with
+// b the minor coordinate: for step t = 0..D-1, a = a1 + s*t and
+// b = b1 + floor((2*t*db + D - 1) / (2*D)), which is the exact value rounded
+// to nearest with ties toward the smaller coordinate.
+template <bool kSteep>
+void MajorAxisLine(SpanPainter& painter, i64 a1, i64 b1, i64 a2, i64 b2, Pixel color) {
+  const i64 majorSize = kSteep ? painter.Height() : painter.Width();
+  const i64 minorSize = kSteep ? painter.Width() : painter.Height();
+  const i64 s = a2 > a1 ? 1 : -1;
+  const i64 D = (a2 - a1) * s;
+  const i64 db = b2 - b1;
+  if (std::max(b1, b2) < 0 || std::min(b1, b2) >= minorSize) return;
+
+  i64 t0 = 0, t1 = D - 1;
+  if (s > 0) {
+    t0 = std::max(t0, -a1);
+    t1 = std::min(t1, majorSize - 1 - a1);
+  } else {
+    t0 = std::max(t0, a1 - (majorSize - 1));
+    t1 = std::min(t1, a1);
+  }
+  if (t0 > t1) return;
+  if (std::min(b1, b2) < 0 || std::max(b1, b2) >= minorSize) {
+    // b(t) >= 0 and b(t) <= minorSize - 1 as bounds on 2*t*db.
+    const i128 lowBound = -i128(2) * D * b1 - D + 1;
+    const i128 highBound = i128(2) * D * (minorSize - b1) - D;
+    const i128 twoDb = i128(2) * db;
+    i128 lo = t0, hi = t1;
+    if (db > 0) {
+      lo = std::max(lo, CeilDiv(lowBound, twoDb));
+      hi = std::min(hi, FloorDiv(highBound, twoDb));
+    } else if (db < 0) {
+      lo = std::max(lo, CeilDiv(-highBound, -twoDb));
+      hi = std::min(hi, FloorDiv(-lowBound, -twoDb));
+    }
+    if (lo > hi) return;
+    t0 = static_cast<i64>(lo);
+    t1 = static_cast<i64>(hi);
+  }
+
+  const i64 twoD = 2 * D;
+  i64 b = b1, rem = D - 1;
+  if (t0 != 0) {
+    const i128 num = i128(2) * t0 * db + D - 1;
+    const i128 q = FloorDiv(num, i128(twoD));
+    b = b1 + static_cast<i64>(q);
+    rem = static_cast<i64>(num - q * twoD);
+  }
+  i64 a = a1 + s * t0;
+  const i64 bFirst = b, aFirst = a, aLast = a1 + s * t1;
+  const i64 twoStep = 2 * db;
+  if (db == 0 && !kSteep) {
+    painter.Span(b, std::min(aFirst, aLast), std::max(aFirst, aLast), color);
+    return;
+  }
+  for (i64 t = t0;; ++t) {
+    if constexpr (kSteep) {
+      painter.Plot(static_cast<int>(b), static_cast<int>(a), color);
+    } else {
+      painter.Plot(static_cast<int>(a), static_cast<int>(b), color);
+    }
+    if (t == t1) break;
+    a += s;
+    rem += twoStep;
+    if (db >= 0) {
+      if (rem >= twoD) {
+        rem -= twoD;
+        ++b;
+      }
+    } else if (rem < 0) {
+      rem += twoD;
+      --b;
+    }
+  }
+  const i64 bEnd = b;
+  const int amin = static_cast<int>(std::min(aFirst, aLast)), amax = static_cast<int>(std::max(aFirst, aLast));
+  const int bmin = static_cast<int>(std::min(bFirst, bEnd)), bmax = static_cast<int>(std::max(bFirst, bEnd));
+  if constexpr (kSteep) {
+    painter.Note(bmin, amin, bmax, amax);
+  } else {
+    painter.Note(amin, bmin, amax, bmax);
+  }
+}
+
+}  // namespace
+
+void ThinLine(SpanPainter& painter, i64 x1, i64 y1, i64 x2, i64 y2, Pixel color) {
+  const i64 adx = x2 > x1 ? x2 - x1 : x1 - x2;
+  const i64 ady = y2 > y1 ? y2 - y1 : y1 - y2;
+  if (adx == 0 && ady == 0) return;
+  if (adx >= ady) {
+    MajorAxisLine<false>(painter, x1, y1, x2, y2, color);
+  } else {
+    MajorAxisLine<true>(painter, y1, x1, y2, x2, color);
+  }
+}
+
+void BuildDot(DotProfile& dot, int w) {
+  dot.width = w;
+  dot.lo.assign(std::size_t(w), 1);
+  dot.hi.assign(std::size_t(w), 0);
+  const int half = w / 2;
+  // The dot is the filled w x w ellipse: each row spans its outline's
+  // leftmost to rightmost pixel, and the outline is the quarter mirrored.
+  if (w == 2) {
+    for (int k = 0; k < 2; ++k) dot.lo[k] = -1, dot.hi[k] = 0;
+  } else {
+    QuarterWalk walk(w, w);
+    i64 lastRow = -1;
+    while (!walk.Done()) {
+      if (walk.y != lastRow) {
+        // First point of a row: its rightmost pixel.
+        const int r = static_cast<int>(walk.y), mirror = w - 1 - r;
+        const int right = static_cast<int>(walk.x) - half, left = w - 1 - static_cast<int>(walk.x) - half;
+        dot.lo[r] = left, dot.hi[r] = right;
+        dot.lo[mirror] = left, dot.hi[mirror] = right;
+        lastRow = walk.y;
+      }
+      walk.Step();
+    }
+  }
+  // Extras of the unit diagonal steps: body minus both dots.
+  for (int dir = 0; dir < 2; ++dir) {
+    auto& extras = dot.extras[dir];
+    extras.clear();
+    const i64 ex = dir == 0 ? 1 : -1;
+    BodyRows body(0, 0, ex, 1, w, -i64(w) - 2, i64(w) + 2);
+    for (i64 y = -i64(w) - 2; y <= i64(w) + 2; ++y) {
+      Interval iv[2];
+      const int n = body.Next(iv);
+      for (int i = 0; i < n; ++i) {
+        for (i64 x = iv[i].lo; x <= iv[i].hi; ++x) {
+          bool covered = false;
+          for (int e = 0; e < 2 && !covered; ++e) {
+            const i64 cx = e == 0 ? 0 : ex, cy = e == 0 ? 0 : 1;
+            const i64 k = y - cy + half;
+            covered = k >= 0 && k < w && x - cx >= dot.lo[k] && x - cx <= dot.hi[k];
+          }
+          if (covered) continue;
+          if (!extras.empty() && extras.back().dy == y && extras.back().x1 == x - 1) {
+            extras.back().x1 = static_cast<std::int32_t>(x);
+          } else {
+            extras.push_back({static_cast<std::int32_t>(y), static_cast<std::int32_t>(x), static_cast<std::int32_t>(x)});
+          }
+        }
+      }
+    }
+  }
+}
+
+void BodyRows::Edge::Init(i64 xa, i64 ya, i64 xb, i64 yb, i64 rowFirst, i64 rowLast) {
+  if (ya == yb) return;  // horizontal edges never cross a row
+  if (ya > yb) std::swap(xa, xb), std::swap(ya, yb);
+  first = std::max(ya, rowFirst);
+  last = std::min(yb - 1, rowLast);
+  if (first > last) return;
+  den = yb - ya;
+  const i64 ddx = xb - xa;
+  stepQ = FloorDiv(ddx, den);
+  stepR = ddx - stepQ * den;
+  const i128 num = i128(first - ya) * ddx;
+  const i128 q = CeilDiv(num, i128(den));
+  x = xa + static_cast<i64>(q);
+  resid = static_cast<i64>(num - q * den);
+}
+
+void BodyRows::Edge::Advance() {
+  x += stepQ;
+  resid += stepR;
+  if (resid > 0) {
+    ++x;
+    resid -= den;
+  }
+}
+
+BodyRows::BodyRows(i64 x1, i64 y1, i64 x2, i64 y2, int w, i64 first, i64 last) : row_(first) {
+  const i64 dx = x2 - x1, dy = y2 - y1;
+  const i64 half = w / 2;
+  if (dy == 0) {
+    kind_ = Kind::Horizontal;
+    top_ = y1 - half;
+    bottom_ = top_ + w - 1;
+    left_ = std::min(x1, x2);
+    right_ = std::max(x1, x2);
+    return;
+  }
+  if (dx == 0) {
+    kind_ = Kind::Vertical;
+    top_ = std::min(y1, y2);
+    bottom_ = std::max(y1, y2);
+    left_ = x1 - half;
+    right_ = left_ + w - 1;
+    return;
+  }
+  kind_ = Kind::Slanted;
+  const double adx = std::fabs(double(dx)), ady = std::fabs(double(dy));
+  const double len = std::sqrt(adx * adx + ady * ady);
+  const double wx = double(w) * ady / len, wy = double(w) * adx / len;
+  const i64 nx = static_cast<i64>(std::floor(wx / 2 + 0.5)), ny = static_cast<i64>(std::floor(wy / 2 + 0.5));
+  const i64 mx = static_cast<i64>(std::floor((wx + 1) / 2 + 0.5)),
+            my = static_cast<i64>(std::floor((wy + 1) / 2 + 0.5));
+  const bool sameSign = (dx > 0) == (dy > 0);
+  const i64 ax = -nx, ay = sameSign ? ny : -ny;
+  const i64 bx = mx, by = sameSign ? -my : my;
+  const i64 vx[4] = {x1 + ax, x1 + bx, x2 + bx, x2 + ax};
+  const i64 vy[4] = {y1 + ay, y1 + by, y2 + by, y2 + ay};
+  top_ = *std::min_element(vy, vy + 4);
+  bottom_ = *std::max_element(vy, vy + 4) - 1;
+  for (int i = 0; i < 4; ++i) {
+    const int j = (i + 1) % 4;
+    edges_[i].Init(vx[i], vy[i], vx[j], vy[j], first, last);
+  }
+}
+
+int BodyRows::Next(Interval out[2]) {
+  const i64 y = row_++;
+  if (y < top_ || y > bottom_) return 0;
+  switch (kind_) {
+    case Kind::Horizontal:
+    case Kind::Vertical:
+      out[0] = {left_, right_};
+      return 1;
+    case Kind::Slanted:
+      break;
+  }
+  i64 cross[4];
+  int n = 0;
+  for (Edge& e : edges_) {
+    if (y >= e.first && y <= e.last) {
+      cross[n++] = e.x;
+      e.Advance();
+    }
+  }
+  for (int i = 1; i < n; ++i) {  // at most four values
+    for (int j = i; j > 0 && cross[j] < cross[j - 1]; --j) std::swap(cross[j], cross[j - 1]);
+  }
+  int count = 0;
+  for (int i = 0; i + 1 < n; i += 2) {
+    if (cross[i] < cross[i + 1]) out[count++] = {cross[i], cross[i + 1] - 1};
+  }
+  return count;
+}
+
+}  // namespace graphics::raster

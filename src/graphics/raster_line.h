@@ -1,0 +1,74 @@
+// Lines: the 1-px line and the wide pen (its dot and the body of a wide
+// segment).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/raster_util.h"
+
+namespace graphics::raster {
+
+// Paints the 1-px line from (x1, y1) toward (x2, y2): max(|dx|, |dy|) pixels,
+// the start painted, the end not. Along the major axis one pixel per step; the
+// minor coordinate is the exact line value rounded to nearest, ties to the
+// smaller coordinate. Only the steps whose pixels are on the raster are
+// visited; the first one is found with exact 128-bit arithmetic.
+void ThinLine(SpanPainter& painter, i64 x1, i64 y1, i64 x2, i64 y2, Pixel color);
+
+// The pen's dot of width w >= 2: for each of its w rows, the columns it covers
+// relative to its centre. Row k is dy = k - w/2; the row is empty when lo > hi.
+struct DotProfile {
+  int width = 0;
+  std::vector<std::int32_t> lo;
+  std::vector<std::int32_t> hi;
+  // Extra pixels of a unit diagonal step's body that neither dot covers, as
+  // (dy, x0, x1) relative to the step's upper end: index 0 for a step toward
+  // (+1, +1), index 1 for a step toward (-1, +1).
+  struct ExtraSpan {
+    std::int32_t dy, x0, x1;
+  };
+  std::vector<ExtraSpan> extras[2];
+
+  int Top() const { return -(width / 2); }          // first dy
+  int Bottom() const { return (width - 1) / 2; }    // last dy
+};
+
+// Rebuilds `dot` for width w >= 2 (reusing its storage). O(w) time.
+void BuildDot(DotProfile& dot, int w);
+
+// The body of the wide segment P1 -> P2 (not both equal) of width w >= 2 on
+// row y: up to two column intervals [x0, x1]. Returns how many.
+struct Interval {
+  i64 lo, hi;
+};
+
+// Walks the rows of a wide segment's body from top to bottom, giving each
+// row's covered columns. Exact for any int end points.
+class BodyRows {
+ public:
+  // Rows first..last (clipped by the caller) of the body of P1 -> P2.
+  BodyRows(i64 x1, i64 y1, i64 x2, i64 y2, int w, i64 first, i64 last);
+  i64 Top() const { return top_; }
+  i64 Bottom() const { return bottom_; }
+  // The interval(s) of the current row (starting at `first`), then advance.
+  // Returns the number of intervals written (0..2).
+  int Next(Interval out[2]);
+
+ private:
+  struct Edge {
+    i64 first = 1, last = 0;  // active rows, inclusive
+    i64 x = 0;                // ceil of the crossing on the current row
+    i64 resid = 0;            // numerator - x*den, in (-den, 0]
+    i64 den = 1, stepQ = 0, stepR = 0;
+    void Init(i64 xa, i64 ya, i64 xb, i64 yb, i64 rowFirst, i64 rowLast);
+    void Advance();
+  };
+  enum class Kind { Horizontal, Vertical, Slanted } kind_;
+  i64 top_ = 0, bottom_ = -1;  // body rows, inclusive, before clipping
+  i64 row_ = 0;
+  i64 left_ = 0, right_ = 0;   // for the axis-aligned kinds
+  Edge edges_[4];
+};
+
+}  // namespace graphics::raster

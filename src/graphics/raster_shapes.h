@@ -1,0 +1,44 @@
+// The shapes built on the lines and the quarter walk: the wide segment, the
+// rectangle's outline and the ellipse. Coordinates are full 64-bit values
+// (every int input and its box fit), clipped only when painted.
+#pragma once
+
+#include <vector>
+
+#include "graphics/raster_ellipse.h"
+#include "graphics/raster_line.h"
+#include "graphics/raster_util.h"
+
+namespace graphics::raster {
+
+// Storage a canvas keeps between operations so that drawing allocates only
+// when the pen width or the bitmap's height grows.
+struct SpanAt {
+  i64 y, x0, x1;
+};
+
+struct Scratch {
+  DotProfile dot;
+  std::vector<RowRun> runsRight, runsLeft;
+  std::vector<i64> unionLo[2], unionHi[2];
+  std::vector<SpanAt> loose;
+
+  const DotProfile& Dot(int w) {
+    if (dot.width != w) BuildDot(dot, w);
+    return dot;
+  }
+};
+
+// The wide segment P1 -> P2 (w >= 2): both dots and the body between them.
+void WideLine(SpanPainter& painter, const DotProfile& dot, i64 x1, i64 y1, i64 x2, i64 y2, Pixel color);
+
+// The closed path (l,t) -> (r-1,t) -> (r-1,b-1) -> (l,b-1) -> (l,t) drawn as
+// four lines with the pen (w >= 1). Needs l < r and t < b.
+void RectangleOutline(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i64 r, i64 b, Pixel pen);
+
+// The ellipse in the box l..r-1 x t..b-1 (l < r, t < b): brush inside the
+// 1-px outline, then the outline with the pen of width w >= 1.
+void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i64 r, i64 b, Pixel pen,
+                  Pixel brush);
+
+}  // namespace graphics::raster
