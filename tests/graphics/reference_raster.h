@@ -101,6 +101,7 @@ class Surface {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const std::vector<graphics::Pixel>& Pixels() const { return pixels_; }
+  std::vector<graphics::Pixel>& MutablePixels() { return pixels_; }
   graphics::Pixel At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
 
   graphics::Pixel pen = 0xFF000000u;
