@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -66,3 +67,11 @@ std::string DiffPixels(const graphics::Pixel* expected, const graphics::Pixel* a
 std::string FormatPixel(graphics::Pixel p);
 
 }  // namespace graphics_test
+
+namespace graphics {
+// gtest prints rectangles in failure messages as [left, top, right, bottom).
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "[" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.X << ", " << p.Y << ")"; }
+}  // namespace graphics
