@@ -155,8 +155,11 @@ void TColorListBox::keyPressEvent(QKeyEvent* e) {
 
 QItemSelectionModel::SelectionFlags TColorListBox::selectionCommand(const QModelIndex& index,
                                                                     const QEvent* event) const {
+  // The user picks entries but never clears the highlight: a press or drag
+  // off the entries, a release outside the list, Ctrl+click and Ctrl+Space
+  // would all clear it in Qt's list.
+  if (!index.isValid()) return QItemSelectionModel::NoUpdate;
   QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
-  // Ctrl+click or Ctrl+Space would clear the highlight; keep the entry picked.
   if (flags.testFlag(QItemSelectionModel::Deselect) || flags.testFlag(QItemSelectionModel::Toggle))
     flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
   return flags;

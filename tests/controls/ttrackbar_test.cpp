@@ -1,0 +1,116 @@
+// The slider raises OnChange for the user's new values only.
+#include <gtest/gtest.h>
+
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <functional>
+#include <vector>
+
+#include "controls/ttrackbar.h"
+
+namespace {
+
+// The slider under test, with a way to find its groove and thumb.
+struct Bar : TTrackBar {
+  QRect Part(QStyle::SubControl part) {
+    QStyleOptionSlider o;
+    initStyleOption(&o);
+    return style()->subControlRect(QStyle::CC_Slider, &o, part, this);
+  }
+};
+
+struct ChangeCase {
+  const char* name;
+  int start;
+  std::function<void(Bar&)> act;
+  std::vector<int> seen;  // the position at each OnChange
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class TrackBarChanges : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(TrackBarChanges, RaiseOnChangeForEachNewUserValue) {
+  Bar bar;
+  bar.setRange(1, 50);
+  bar.SetPosition(GetParam().start);
+  bar.resize(125, 48);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  std::vector<int> seen;
+  QObject::connect(&bar, &TTrackBar::OnChange, [&](QObject* sender) {
+    EXPECT_EQ(sender, &bar);
+    seen.push_back(bar.Position());
+  });
+  GetParam().act(bar);
+  EXPECT_EQ(seen, GetParam().seen);
+}
+
+void Key(Bar& b, Qt::Key k) { QTest::keyClick(&b, k); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, TrackBarChanges,
+    ::testing::Values(
+        ChangeCase{"ArrowSteps", 5,
+                   [](Bar& b) {
+                     Key(b, Qt::Key_Right);
+                     Key(b, Qt::Key_Right);
+                     Key(b, Qt::Key_Left);
+                   },
+                   {6, 7, 6}},
+        ChangeCase{"PageStepsOfTwo", 5,
+                   [](Bar& b) {
+                     Key(b, Qt::Key_PageUp);
+                     Key(b, Qt::Key_PageDown);
+                     Key(b, Qt::Key_PageDown);
+                   },
+                   {7, 5, 3}},
+        ChangeCase{"StepAtTheEndBringsNothing", 50, [](Bar& b) { Key(b, Qt::Key_Right); }, {}},
+        ChangeCase{"ProgramValuesRaiseNothing", 5,
+                   [](Bar& b) {
+                     b.SetPosition(9);
+                     b.setValue(12);
+                     b.setRange(1, 10);  // clamps the position to 10
+                   },
+                   {}},
+        ChangeCase{"FruitlessStepThenProgramValues", 50,
+                   [](Bar& b) {
+                     Key(b, Qt::Key_Right);
+                     b.SetPosition(10);
+                     b.SetPosition(50);
+                     Key(b, Qt::Key_Left);
+                   },
+                   {49}},
+        ChangeCase{"ClickOnTheGroovePagesOnce", 5,
+                   [](Bar& b) {
+                     const QRect groove = b.Part(QStyle::SC_SliderGroove);
+                     QTest::mouseClick(&b, Qt::LeftButton, Qt::NoModifier, QPoint(groove.right() - 2, groove.center().y()));
+                   },
+                   {7}}),
+    [](const ::testing::TestParamInfo<ChangeCase>& c) { return std::string(c.param.name); });
+
+// A drag reports each new value once, in order, as it comes, and ends on the
+// value the slider keeps.
+TEST(TrackBar, DragReportsEachNewValueOnce) {
+  Bar bar;
+  bar.setRange(1, 50);
+  bar.SetPosition(1);
+  bar.resize(125, 48);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  std::vector<int> seen;
+  QObject::connect(&bar, &TTrackBar::OnChange, [&](QObject*) { seen.push_back(bar.Position()); });
+  QPoint p = bar.Part(QStyle::SC_SliderHandle).center();
+  QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, p);
+  for (int i = 0; i < 6; ++i) {
+    p.rx() += 15;
+    QTest::mouseMove(&bar, p);
+  }
+  QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, p);
+  ASSERT_GE(seen.size(), 3u);
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
+  EXPECT_EQ(seen.back(), bar.Position());
+}
+
+}  // namespace
