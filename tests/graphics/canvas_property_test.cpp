@@ -567,20 +567,24 @@ TEST(Snapshot, DrawBackEqualsAFullCopy) {
   const Row rows[] = {
       {"nothing", [](TBitmap&, TBitmap&, TBitmap&) {}},
       {"shapes on the image", [&](TBitmap& image, TBitmap&, TBitmap&) { shapes(image.Canvas()); }},
+      // The changes below stay apart, so a shortcut that copied only what the
+      // canvas drew would miss the others.
       {"direct writes to the image",
-       [&](TBitmap& image, TBitmap&, TBitmap&) {
-         shapes(image.Canvas());
+       [](TBitmap& image, TBitmap&, TBitmap&) {
+         image.Canvas().FillRect(2, 2, 6, 6);
          image.MutableBits()[kW * 30 + 40] = 0xFF010203u;
        }},
-      {"drawing on the snapshot", [&](TBitmap& image, TBitmap& snap, TBitmap&) {
-         shapes(image.Canvas());
-         snap.Canvas().FillRect(0, 0, 12, 12);
+      {"drawing on the snapshot",
+       [](TBitmap& image, TBitmap& snap, TBitmap&) {
+         image.Canvas().FillRect(2, 2, 6, 6);
+         snap.Canvas().FillRect(30, 20, 40, 30);
        }},
-      {"direct writes to the snapshot", [](TBitmap&, TBitmap& snap, TBitmap&) { snap.MutableBits()[5] = 0xFF0000FEu; }},
-      {"a newer snapshot taken", [&](TBitmap& image, TBitmap&, TBitmap& other) {
+      {"direct writes to the snapshot", [](TBitmap&, TBitmap& snap, TBitmap&) { snap.MutableBits()[kW * 30 + 40] = 0xFF0000FEu; }},
+      {"a newer snapshot taken",
+       [](TBitmap& image, TBitmap&, TBitmap& other) {
          image.Canvas().FillRect(0, 0, 5, 5);
          other.Assign(image);
-         shapes(image.Canvas());
+         image.Canvas().FillRect(40, 30, 45, 35);
        }},
       {"image assigned from elsewhere", [](TBitmap& image, TBitmap&, TBitmap& other) { image.Assign(other); }},
       {"image assigned another size", [](TBitmap& image, TBitmap&, TBitmap&) { image.Assign(TBitmap(20, 50, kWhite)); }},

@@ -248,15 +248,32 @@ TEST(RandomCompare, ThinLines) {
   }
 }
 
+// A whole-number length c and a width that is a multiple of it make the
+// half-widths w * |dy| / c land exactly on .5, where rounding must go up.
+struct Tie {
+  Step step;
+  int width;
+};
+Tie ExactHalfWidthTie(Rng& rng) {
+  const int triples[][3] = {{3, 4, 5}, {5, 12, 13}, {8, 15, 17}, {7, 24, 25}, {20, 21, 29}};
+  const auto& t = rng.Pick(triples);
+  const int k = rng.Int(1, 3);
+  Step s{t[0] * k * (rng.OneIn(2) ? 1 : -1), t[1] * k * (rng.OneIn(2) ? 1 : -1)};
+  if (rng.OneIn(2)) std::swap(s.dx, s.dy);
+  return {s, t[2] * rng.Int(1, 50 / t[2])};
+}
+
 TEST(RandomCompare, WideLines) {
   Rng rng(0x3D1E);
   int failures = 0;
   for (int i = 0; i < 1500; ++i) {
     Twin t(BitmapSide(rng), BitmapSide(rng), rng);
-    t.Pen(rng.Colour(), WidePen(rng));
+    const bool tie = rng.OneIn(4);
+    const Tie exact = tie ? ExactHalfWidthTie(rng) : Tie{Direction(rng), WidePen(rng)};
+    t.Pen(rng.Colour(), exact.width);
     const int x = Around(rng, 48);
     const int y = Around(rng, 48);
-    const Step s = Direction(rng);
+    const Step s = exact.step;
     t.MoveTo(x, y);
     if (!Keep(t.LineTo(x + s.dx, y + s.dy), failures)) break;
   }
