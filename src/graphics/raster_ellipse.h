@@ -53,10 +53,12 @@ struct QuarterWalk {
 // inside the column window [wx0, wx1]; an end outside it is reported as
 // wx0 - 1 or wx1 + 1 (which side is exact). The cost is bounded by the rows
 // asked for plus the window's width, plus logarithmic searches, whatever the
-// box's size.
+// box's size. Quarters of at most `shortWalk` steps are simply walked from
+// their start (tests pass 0 to exercise the entry on small boxes).
 struct RowRun {
   i64 hi, lo;  // largest and smallest x of the quarter on that row
 };
-void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out);
+inline constexpr i64 kShortWalk = 4096;
+void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out, i64 shortWalk = kShortWalk);
 
 }  // namespace graphics::raster
