@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, configures, builds and starts the sketch pad.
+# BUILD_DIR chooses the build folder (default: build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; }
+
+# Without a display the program can still run on a virtual screen: bring the
+# tools for that too (xvfb-run needs xauth, which Debian only recommends).
+if has_display; then scripts/deps.sh; else scripts/deps.sh xvfb xauth; fi
+
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --target sketchpad -j"$(nproc)"
+program="$build/src/sketchpad"
+
+if ! has_display; then
+  # Qt would abort with a long message about platform plugins; say it plainly.
+  # The virtual screen must be large and 24-bit: the default one is 8-bit and
+  # too small for the window.
+  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset); to run the sketch pad on a virtual screen: xvfb-run -a -s \"-screen 0 1280x1024x24\" $program" >&2
+  exit 1
+fi
+exec "$program"
