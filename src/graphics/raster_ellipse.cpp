@@ -99,6 +99,14 @@ class Q1Path {
     return i64(std::llround(std::clamp(t, ld(TStart()), ld(TLast()))));
   }
 
+  // True when the path's points on column x - 1 all lie below row y: it
+  // enters that column from column x where 2E >= DX, which grows down the
+  // column (x > halfW).
+  bool BelowColumnEntry(i64 x, i64 y) const {
+    if (x <= halfW_ + 1 || y < y0_) return false;
+    return Sign(x, y, false) < 0;
+  }
+
   // The first path point with y - x >= t (t <= TLast()).
   State Locate(i64 t) const {
     const i64 tStart = TStart();
@@ -331,6 +339,14 @@ void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out
   const i64 lowX = wx0 - 1, highX = wx1 + 1;
   auto set = [&](i64 y, i64 hi, i64 lo) { out[y - y0] = {std::clamp(hi, lowX, highX), std::clamp(lo, lowX, highX)}; };
 
+  // Often the rows asked for are crossed wholly right of the window (the
+  // bitmap lies inside a huge ellipse): the path reaches column highX only
+  // below the first row where 2E >= DX on column highX + 1 (see Q1Path),
+  // so if that is below y1 every row asked for is reported as highX.
+  if (highX + 1 < width - 1 && path.BelowColumnEntry(highX + 1, y1)) {
+    for (i64 y = ya; y <= y1; ++y) set(y, highX, highX);
+    return;
+  }
   Q1Path::State s, prev;
   FirstPoint(path, highX, ya, shortWalk, s, prev);
   const bool ended = s.x < path.HalfW();

@@ -55,6 +55,48 @@ void RectangleOutline(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 
   for (int i = 0; i < 4; ++i) WideLine(painter, dot, px[i], py[i], px[i + 1], py[i + 1], pen);
 }
 
+namespace {
+
+constexpr std::int32_t kFar = 1 << 29;  // "no path here" in the int32 row tables
+
+// dst[j] = max(dst[j], src[j] + add) and the min counterpart, j < n.
+void MaxShifted(std::int32_t* dst, const std::int32_t* src, i64 n, std::int32_t add) {
+  i64 j = 0;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi32(add);
+  for (; j + 4 <= n; j += 4) {
+    const __m128i v = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j)), va);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + j));
+    const __m128i gt = _mm_cmpgt_epi32(v, d);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), _mm_or_si128(_mm_and_si128(gt, v), _mm_andnot_si128(gt, d)));
+  }
+#endif
+  for (; j < n; ++j) dst[j] = std::max(dst[j], src[j] + add);
+}
+void MinShifted(std::int32_t* dst, const std::int32_t* src, i64 n, std::int32_t add) {
+  i64 j = 0;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi32(add);
+  for (; j + 4 <= n; j += 4) {
+    const __m128i v = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j)), va);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + j));
+    const __m128i lt = _mm_cmplt_epi32(v, d);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), _mm_or_si128(_mm_and_si128(lt, v), _mm_andnot_si128(lt, d)));
+  }
+#endif
+  for (; j < n; ++j) dst[j] = std::min(dst[j], src[j] + add);
+}
+
+// The folded range of rows v0..v1 under v -> max(v, m - v): an interval.
+void FoldRange(i64 v0, i64 v1, i64 m, i64& f0, i64& f1) {
+  auto fold = [m](i64 v) { return std::max(v, m - v); };
+  const i64 c = (m + 1) / 2 + ((m + 1) % 2 < 0 ? -1 : 0);  // smallest v with v >= m - v
+  f0 = (v0 <= c && v1 >= c) ? fold(c) : std::min(fold(v0), fold(v1));
+  f1 = std::max(fold(v0), fold(v1));
+}
+
+}  // namespace
+
 void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i64 r, i64 b, Pixel pen,
                   Pixel brush) {
   const i64 W = r - l, H = b - t;
@@ -64,38 +106,51 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     return;
   }
   const i64 bmW = painter.Width(), bmH = painter.Height();
-  const i64 margin = w <= 1 ? 1 : i64(w / 2) + 2;
-  // Path rows that can reach the bitmap.
-  const i64 g0 = std::max(t, -margin), g1 = std::min(b - 1, bmH - 1 + margin);
-  if (g0 > g1) return;
-  auto fold = [&](i64 g) {
-    const i64 v = g - t;
-    return std::max(v, H - 1 - v);
-  };
-  const bool hasMiddle = (g0 - t <= H / 2 && g1 - t >= H / 2) || (g0 - t <= H - 1 - H / 2 && g1 - t >= H - 1 - H / 2);
-  const i64 f0 = hasMiddle ? H / 2 : std::min(fold(g0), fold(g1));
-  const i64 f1 = std::max(fold(g0), fold(g1));
+  const i64 up = w <= 1 ? 0 : w / 2, down = w <= 1 ? 0 : (w - 1) / 2;  // the pen's reach above / below
+  const i64 margin = w <= 1 ? 1 : up + 2;
+  // Local rows (0..H-1 in the box) whose outline or pen can reach the bitmap.
+  const i64 r0 = std::max<i64>(-t, -up), r1 = std::min<i64>(bmH - 1 - t, H - 1 + down);
+  if (r0 > r1) return;
+  // Path rows that feed them, folded onto the first quarter (y -> max(y, H-1-y)).
+  i64 f0, f1;
+  FoldRange(std::max<i64>(r0 - down - 1, 0), std::min(r1 + up + 1, H - 1), H - 1, f0, f1);
   const std::size_t nf = std::size_t(f1 - f0 + 1);
   if (scratch.runsRight.size() < nf) scratch.runsRight.resize(nf), scratch.runsLeft.resize(nf);
   RowRun* runsR = scratch.runsRight.data();
   RowRun* runsL = scratch.runsLeft.data();
   // The right half's runs are needed exactly near the bitmap's columns; the
-  // left half is the mirror x -> W-1-x, so it gets the mirrored window.
-  Q1Runs(W, H, f0, f1, -margin - l, bmW - 1 + margin - l, runsR);
-  Q1Runs(W, H, f0, f1, l + W - 1 - (bmW - 1 + margin), l + W - 1 + margin, runsL);
-
+  // left half is the mirror x -> W-1-x, so it needs the mirrored window.
+  // When the two windows are close, one walk serves both.
+  i64 ax0 = -margin - l, ax1 = bmW - 1 + margin - l;
+  i64 bx0 = l + W - 1 - (bmW - 1 + margin), bx1 = l + W - 1 + margin;
+  const bool shared = std::max(ax1, bx1) - std::min(ax0, bx0) <= 3 * (ax1 - ax0 + 1);
+  if (shared) {
+    ax0 = bx0 = std::min(ax0, bx0);
+    ax1 = bx1 = std::max(ax1, bx1);
+    Q1Runs(W, H, f0, f1, ax0, ax1, runsR);
+    runsL = runsR;
+  } else {
+    Q1Runs(W, H, f0, f1, ax0, ax1, runsR);
+    Q1Runs(W, H, f0, f1, bx0, bx1, runsL);
+  }
+  auto fold = [&](i64 y) { return std::max(y, H - 1 - y); };
+  auto runAt = [&](const RowRun* runs, i64 y) -> const RowRun* {
+    if (y < 0 || y >= H) return nullptr;
+    const RowRun* run = &runs[fold(y) - f0];
+    return run->lo <= run->hi ? run : nullptr;
+  };
   auto rightRun = [&](i64 g, i64& lo, i64& hi) {
-    const RowRun& rr = runsR[fold(g) - f0];
-    lo = l + rr.lo, hi = l + rr.hi;
-    return rr.lo <= rr.hi;
+    const RowRun* run = runAt(runsR, g - t);
+    if (run) lo = l + run->lo, hi = l + run->hi;
+    return run != nullptr;
   };
   auto leftRun = [&](i64 g, i64& lo, i64& hi) {
-    const RowRun& rr = runsL[fold(g) - f0];
-    lo = l + W - 1 - rr.hi, hi = l + W - 1 - rr.lo;
-    return rr.lo <= rr.hi;
+    const RowRun* run = runAt(runsL, g - t);
+    if (run) lo = l + W - 1 - run->hi, hi = l + W - 1 - run->lo;
+    return run != nullptr;
   };
 
-  const i64 p0 = std::max<i64>(g0, 0), p1 = std::min<i64>(g1, bmH - 1);
+  const i64 p0 = std::max<i64>(t, 0), p1 = std::min<i64>(b - 1, bmH - 1);
   if (w <= 1) {
     for (i64 g = p0; g <= p1; ++g) {
       i64 llo, lhi, rlo, rhi;
@@ -111,40 +166,76 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     return;
   }
 
-  // Wide pen: per half, the union of the dots along the half's path (one
-  // interval per row, since each half is monotone in y), plus what the
-  // bodies of its diagonal steps add.
+  // Wide pen. Each half of the path is monotone in y, so per row the union of
+  // its dots is one interval. That union is mirror-symmetric: the path is
+  // symmetric and the dot too, up to one pixel toward -x / -y for even
+  // widths (e). So only the right half's union is computed, only for rows
+  // folded onto one vertical half (r -> max(r, H-1-e-r)), as max-plus passes
+  // of the dot's profile over the path's row extents; the left half is its
+  // mirror x -> W-1-e-x. The bodies of diagonal steps add a few pixels
+  // outside the dots; those are added per quarter below.
   const DotProfile& dot = scratch.Dot(w);
+  const i64 e = w % 2 == 0 ? 1 : 0;
+  i64 u0, u1;  // folded union rows
+  FoldRange(r0, r1, H - 1 - e, u0, u1);
+  const i64 nu = u1 - u0 + 1, ny = nu + w - 1, yBase = u0 - down;
+  // Right half (from runsR, relative to ax0) and, unless shared, the mirror
+  // source for the left half (from runsL, relative to bx0).
+  const int sources = shared ? 1 : 2;
+  for (int h = 0; h < sources; ++h) {
+    const RowRun* runs = h == 0 ? runsR : runsL;
+    const i64 base = h == 0 ? ax0 : bx0;
+    std::vector<std::int32_t>& xs = scratch.pathHi[h];
+    std::vector<std::int32_t>& xl = scratch.pathLo[h];
+    xs.resize(std::size_t(ny));
+    xl.resize(std::size_t(ny));
+    // Runs reported beyond the window on one side hold dots that cannot
+    // reach the bitmap; when all of them are, there is nothing to compute.
+    const std::int32_t beyond = std::int32_t(h == 0 ? ax1 - ax0 + 1 : bx1 - bx0 + 1);
+    bool any = false;
+    for (i64 i = 0; i < ny; ++i) {
+      const RowRun* run = runAt(runs, yBase + i);
+      xs[std::size_t(i)] = run ? std::int32_t(run->hi - base) : -kFar;
+      xl[std::size_t(i)] = run ? std::int32_t(run->lo - base) : kFar;
+      any = any || (run && xl[std::size_t(i)] < beyond && xs[std::size_t(i)] > -1);
+    }
+    std::vector<std::int32_t>& hi = scratch.foldHi[h];
+    std::vector<std::int32_t>& lo = scratch.foldLo[h];
+    hi.assign(std::size_t(nu), -kFar);
+    lo.assign(std::size_t(nu), kFar);
+    if (!any) continue;
+    for (int k = 0; k < w; ++k) {
+      MaxShifted(hi.data(), xs.data() + (w - 1 - k), nu, dot.hi[std::size_t(k)]);
+      MinShifted(lo.data(), xl.data() + (w - 1 - k), nu, dot.lo[std::size_t(k)]);
+    }
+  }
   for (int h = 0; h < 2; ++h) {
     scratch.unionLo[h].assign(std::size_t(bmH), kNoLo);
     scratch.unionHi[h].assign(std::size_t(bmH), kNoHi);
   }
   i64* lo[2] = {scratch.unionLo[0].data(), scratch.unionLo[1].data()};
   i64* hi[2] = {scratch.unionHi[0].data(), scratch.unionHi[1].data()};
-  const i64 half = w / 2;
-  for (i64 g = g0; g <= g1; ++g) {
-    for (int h = 0; h < 2; ++h) {
-      i64 xlo, xhi;
-      if (!(h == 0 ? leftRun(g, xlo, xhi) : rightRun(g, xlo, xhi))) continue;
-      const i64 k0 = std::max<i64>(0, -(g - half)), k1 = std::min<i64>(w - 1, bmH - 1 - (g - half));
-      for (i64 k = k0; k <= k1; ++k) {
-        if (dot.lo[k] > dot.hi[k]) continue;
-        const i64 row = g - half + k;
-        lo[h][row] = std::min(lo[h][row], xlo + dot.lo[k]);
-        hi[h][row] = std::max(hi[h][row], xhi + dot.hi[k]);
-      }
-    }
+  const std::int32_t* rHi = scratch.foldHi[0].data();
+  const std::int32_t* rLo = scratch.foldLo[0].data();
+  const std::int32_t* mHi = scratch.foldHi[sources - 1].data();
+  const std::int32_t* mLo = scratch.foldLo[sources - 1].data();
+  for (i64 g = std::max<i64>(t + r0, 0); g <= std::min<i64>(t + r1, bmH - 1); ++g) {
+    const i64 rr = g - t;
+    const std::size_t j = std::size_t(std::max(rr, H - 1 - e - rr) - u0);
+    if (rLo[j] <= rHi[j]) lo[1][g] = ax0 + rLo[j] + l, hi[1][g] = ax0 + rHi[j] + l;
+    if (mLo[j] <= mHi[j]) lo[0][g] = l + W - 1 - e - (bx0 + mHi[j]), hi[0][g] = l + W - 1 - e - (bx0 + mLo[j]);
   }
+
   // A diagonal step's body sticks out of its two dots at the corners; where
   // that bump touches the half's row interval it joins it, elsewhere it is
   // painted on its own after the row.
   std::vector<SpanAt>& loose = scratch.loose;
   loose.clear();
-  auto stamp = [&](int h, int dir, i64 ax, i64 ay) {
-    for (const DotProfile::ExtraSpan& e : dot.extras[dir]) {
-      const i64 row = ay + e.dy;
+  auto stamp = [&](int h, int dir, i64 sx, i64 sy) {
+    for (const DotProfile::ExtraSpan& x : dot.extras[dir]) {
+      const i64 row = sy + x.dy;
       if (row < 0 || row >= bmH) continue;
-      const i64 x0 = ax + e.x0, x1 = ax + e.x1;
+      const i64 x0 = sx + x.x0, x1 = sx + x.x1;
       if (x0 <= hi[h][row] + 1 && x1 >= lo[h][row] - 1) {
         lo[h][row] = std::min(lo[h][row], x0);
         hi[h][row] = std::max(hi[h][row], x1);
@@ -154,17 +245,17 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     }
   };
   for (i64 f = f0; f < f1; ++f) {
-    const RowRun& r0 = runsR[f - f0];
-    const RowRun& r1 = runsR[f + 1 - f0];
-    if (r0.lo <= r0.hi && r1.lo <= r1.hi && r1.hi == r0.lo - 1) {
-      stamp(1, 1, l + r0.lo, t + f);              // first quarter
-      stamp(1, 0, l + r0.lo - 1, t + H - 2 - f);  // fourth quarter
-    }
-    const RowRun& q0 = runsL[f - f0];
-    const RowRun& q1 = runsL[f + 1 - f0];
+    const RowRun& q0 = runsR[f - f0];
+    const RowRun& q1 = runsR[f + 1 - f0];
     if (q0.lo <= q0.hi && q1.lo <= q1.hi && q1.hi == q0.lo - 1) {
-      stamp(0, 0, l + W - 1 - q0.lo, t + f);      // second quarter
-      stamp(0, 1, l + W - q0.lo, t + H - 2 - f);  // third quarter
+      stamp(1, 1, l + q0.lo, t + f);              // first quarter, toward (-1, +1)
+      stamp(1, 0, l + q0.lo - 1, t + H - 2 - f);  // fourth quarter, toward (+1, +1)
+    }
+    const RowRun& s0 = runsL[f - f0];
+    const RowRun& s1 = runsL[f + 1 - f0];
+    if (s0.lo <= s0.hi && s1.lo <= s1.hi && s1.hi == s0.lo - 1) {
+      stamp(0, 0, l + W - 1 - s0.lo, t + f);      // second quarter
+      stamp(0, 1, l + W - s0.lo, t + H - 2 - f);  // third quarter
     }
   }
 
@@ -175,7 +266,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     if (llo <= lhi) iv[n++] = {llo, lhi};
     if (rlo <= rhi) iv[n++] = {rlo, rhi};
     i64 tlo, thi, ulo, uhi;
-    if (g >= g0 && g <= g1 && leftRun(g, tlo, thi) && rightRun(g, ulo, uhi)) {
+    if (g >= p0 && g <= p1 && leftRun(g, tlo, thi) && rightRun(g, ulo, uhi)) {
       // The brush fills strictly inside the 1-px outline; what the pen
       // covers is painted by the pen only.
       i64 from = tlo + 1, to = uhi - 1;

@@ -3,6 +3,7 @@
 // (every int input and its box fit), clipped only when painted.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "graphics/raster_ellipse.h"
@@ -21,6 +22,7 @@ struct Scratch {
   DotProfile dot;
   std::vector<RowRun> runsRight, runsLeft;
   std::vector<i64> unionLo[2], unionHi[2];
+  std::vector<std::int32_t> pathLo[2], pathHi[2], foldLo[2], foldHi[2];
   std::vector<SpanAt> loose;
 
   const DotProfile& Dot(int w) {

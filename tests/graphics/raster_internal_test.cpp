@@ -200,10 +200,14 @@ std::string FirstDifference(const graphics::TBitmap& want, const graphics::TBitm
 // every step. Boxes partly off the bitmap check the clipped rows too.
 TEST(WideEllipse, RowUnionEqualsEveryStepPainted) {
   std::mt19937 rng(5);
-  for (int w = 3; w <= 34; ++w) {
-    for (int h = 1; h <= 34; ++h) {
-      const int pen = 2 + int(rng() % 13);
-      const int l = int(rng() % 40) - 10, t = int(rng() % 40) - 10;
+  for (int k = 0; k < 34 * 34 + 300; ++k) {
+    // Every small box, then larger ones of which the bitmap sees a part.
+    const bool small = k < 34 * 34;
+    const int w = small ? 3 + k % 34 : 3 + int(rng() % 400), h = small ? 1 + k / 34 : 1 + int(rng() % 400);
+    {
+      const int pen = 2 + int(rng() % (small ? 13 : 40));
+      const int l = small ? int(rng() % 40) - 10 : 30 - int(rng() % std::uint32_t(w + 20));
+      const int t = small ? int(rng() % 40) - 10 : 30 - int(rng() % std::uint32_t(h + 20));
       graphics::TBitmap fast(48, 48), slow(48, 48);
       for (graphics::TBitmap* b : {&fast, &slow}) {
         b->Canvas().Pen = {graphics::clRed, pen};
