@@ -175,14 +175,6 @@ void BodyRows::Edge::Init(i64 xa, i64 ya, i64 xb, i64 yb, i64 rowFirst, i64 rowL
   resid = static_cast<i64>(num - q * den);
 }
 
-void BodyRows::Edge::Advance() {
-  x += stepQ;
-  resid += stepR;
-  if (resid > 0) {
-    ++x;
-    resid -= den;
-  }
-}
 
 BodyRows::BodyRows(i64 x1, i64 y1, i64 x2, i64 y2, int w, i64 first, i64 last) : row_(first) {
   const i64 dx = x2 - x1, dy = y2 - y1;
@@ -193,6 +185,7 @@ BodyRows::BodyRows(i64 x1, i64 y1, i64 x2, i64 y2, int w, i64 first, i64 last) :
     bottom_ = top_ + w - 1;
     left_ = std::min(x1, x2);
     right_ = std::max(x1, x2);
+    fastFirst_ = std::max(top_, first), fastLast_ = std::min(bottom_, last);
     return;
   }
   if (dx == 0) {
@@ -201,6 +194,7 @@ BodyRows::BodyRows(i64 x1, i64 y1, i64 x2, i64 y2, int w, i64 first, i64 last) :
     bottom_ = std::max(y1, y2);
     left_ = x1 - half;
     right_ = left_ + w - 1;
+    fastFirst_ = std::max(top_, first), fastLast_ = std::min(bottom_, last);
     return;
   }
   kind_ = Kind::Slanted;
@@ -221,6 +215,63 @@ BodyRows::BodyRows(i64 x1, i64 y1, i64 x2, i64 y2, int w, i64 first, i64 last) :
     const int j = (i + 1) % 4;
     edges_[i].Init(vx[i], vy[i], vx[j], vy[j], first, last);
   }
+  // Between the two caps (edges 0 and 2, one at each end) only the long
+  // sides (edges 1 and 3) cross a row.
+  const Edge& a = edges_[1];
+  const Edge& c = edges_[3];
+  i64 lo = std::max(a.first, c.first), hi = std::min(a.last, c.last);
+  for (const Edge* cap : {&edges_[0], &edges_[2]}) {
+    if (cap->first > cap->last || cap->last < lo || cap->first > hi) continue;
+    if (cap->first <= lo) {
+      lo = cap->last + 1;
+    } else if (cap->last >= hi) {
+      hi = cap->first - 1;
+    } else {
+      hi = lo - 1;  // a cap inside the stretch: leave it all to Next()
+    }
+  }
+  fastFirst_ = lo, fastLast_ = hi;
+  if (lo <= hi) {
+    // Their order along the row is the same on every row of the stretch;
+    // compare where they are on its first row.
+    const i128 xa = i128(vx[1]) * (vy[2] - vy[1]) + i128(lo - vy[1]) * (vx[2] - vx[1]);
+    const i128 xc = i128(vx[3]) * (vy[0] - vy[3]) + i128(lo - vy[3]) * (vx[0] - vx[3]);
+    // Compare xa / (vy2 - vy1) with xc / (vy0 - vy3), both denominators non-zero.
+    const i128 da = vy[2] - vy[1], dc = vy[0] - vy[3];
+    const bool aLeft = (da > 0) == (dc > 0) ? xa * dc < xc * da : xa * dc > xc * da;
+    leftEdge_ = aLeft ? 1 : 3;
+    rightEdge_ = aLeft ? 3 : 1;
+  }
+}
+
+void BodyRows::PaintFast(SpanPainter& painter, i64 yEnd, Pixel color) {
+  if (kind_ != Kind::Slanted) {
+    for (i64 y = row_; y <= yEnd; ++y) painter.Span(y, left_, right_, color);
+    row_ = yEnd + 1;
+    return;
+  }
+  // The hot loop of every long wide line: rows are on the bitmap (the
+  // caller clipped them), so only columns are clipped here, and the changed
+  // box is noted once.
+  Edge& l = edges_[leftEdge_];
+  Edge& r = edges_[rightEdge_];
+  const i64 lastColumn = painter.Width() - 1;
+  i64 minX = lastColumn + 1, maxX = -1, yFirst = -1, yLast = -1;
+  Pixel* row = painter.Row(static_cast<int>(row_));
+  for (i64 y = row_; y <= yEnd; ++y, row += painter.Width()) {
+    const i64 x0 = std::max<i64>(l.x, 0), x1 = std::min<i64>(r.x - 1, lastColumn);
+    if (x0 <= x1) {
+      FillPixels(row + x0, std::size_t(x1 - x0 + 1), color);
+      minX = std::min(minX, x0);
+      maxX = std::max(maxX, x1);
+      if (yFirst < 0) yFirst = y;
+      yLast = y;
+    }
+    l.Advance();
+    r.Advance();
+  }
+  if (yFirst >= 0) painter.Note(int(minX), int(yFirst), int(maxX), int(yLast));
+  row_ = yEnd + 1;
 }
 
 int BodyRows::Next(Interval out[2]) {

@@ -55,6 +55,15 @@ class BodyRows {
   // Returns the number of intervals written (0..2).
   int Next(Interval out[2]);
 
+  // The rows (clipped as given) whose body is one interval bounded by the
+  // two long sides alone (or a fixed interval for axis-aligned segments);
+  // empty when FastFirst() > FastLast().
+  i64 FastFirst() const { return fastFirst_; }
+  i64 FastLast() const { return fastLast_; }
+  // Paints the current row through row yEnd of that stretch, then continues
+  // after it.
+  void PaintFast(SpanPainter& painter, i64 yEnd, Pixel color);
+
  private:
   struct Edge {
     i64 first = 1, last = 0;  // active rows, inclusive
@@ -62,13 +71,21 @@ class BodyRows {
     i64 resid = 0;            // numerator - x*den, in (-den, 0]
     i64 den = 1, stepQ = 0, stepR = 0;
     void Init(i64 xa, i64 ya, i64 xb, i64 yb, i64 rowFirst, i64 rowLast);
-    void Advance();
+    void Advance() {
+      // Branch-free: the carry pattern of a slanted edge is irregular.
+      resid += stepR;
+      const i64 carry = -static_cast<i64>(resid > 0);
+      x += stepQ - carry;
+      resid -= den & carry;
+    }
   };
   enum class Kind { Horizontal, Vertical, Slanted } kind_;
   i64 top_ = 0, bottom_ = -1;  // body rows, inclusive, before clipping
   i64 row_ = 0;
   i64 left_ = 0, right_ = 0;   // for the axis-aligned kinds
   Edge edges_[4];
+  i64 fastFirst_ = 1, fastLast_ = 0;
+  int leftEdge_ = 1, rightEdge_ = 3;  // the long sides, in column order
 };
 
 }  // namespace graphics::raster

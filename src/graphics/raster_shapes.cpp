@@ -33,7 +33,16 @@ void WideLine(SpanPainter& painter, const DotProfile& dot, i64 x1, i64 y1, i64 x
   if (first > last) return;
   const bool hasBody = x1 != x2 || y1 != y2;
   BodyRows body(x1, y1, x2, y2, w, first, last);
+  // Rows no dot reaches and where the body is bounded by its long sides
+  // alone are painted in one stretch.
+  const i64 dotTop = std::min(y1, y2) + (w - 1) / 2, dotBottom = std::max(y1, y2) - half;
+  const i64 fast0 = std::max(body.FastFirst(), dotTop + 1), fast1 = std::min(body.FastLast(), dotBottom - 1);
   for (i64 y = first; y <= last; ++y) {
+    if (hasBody && y == fast0 && fast0 <= fast1) {
+      body.PaintFast(painter, fast1, color);
+      y = fast1;
+      continue;
+    }
     Interval iv[4];
     int n = 0;
     const i64 k1 = y - y1 + half, k2 = y - y2 + half;

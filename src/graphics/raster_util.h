@@ -9,8 +9,8 @@
 
 #include "graphics/canvas.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace graphics::raster {
@@ -32,9 +32,35 @@ constexpr T CeilDiv(T n, T d) {
   return (n % d != 0 && n > 0) ? q + 1 : q;
 }
 
-// Fills n pixels with one value. Written with 16-byte stores because a plain
+#if defined(__x86_64__) && defined(__GNUC__)
+// 32-byte stores where the processor has them (picked at run time, so the
+// build stays baseline x86-64).
+__attribute__((target("avx2"))) inline void FillPixelsAvx2(Pixel* p, std::size_t n, Pixel v) {
+  const __m256i vv = _mm256_set1_epi32(static_cast<int>(v));
+  Pixel* const end = p + n;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), vv);
+  Pixel* q = reinterpret_cast<Pixel*>((reinterpret_cast<std::uintptr_t>(p) + 32) & ~std::uintptr_t(31));
+  for (; q + 16 <= end; q += 16) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(q), vv);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(q + 8), vv);
+  }
+  if (q + 8 <= end) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(q), vv);
+    q += 8;
+  }
+  if (q < end) _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 8), vv);
+}
+#endif
+
+// Fills n pixels with one value. Written with vector stores because a plain
 // loop is not vectorised at -O2 and runs several times slower than memset.
 inline void FillPixels(Pixel* p, std::size_t n, Pixel v) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (n >= 16 && __builtin_cpu_supports("avx2")) {
+    FillPixelsAvx2(p, n, v);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   if (n >= 8) {
     const __m128i vv = _mm_set1_epi32(static_cast<int>(v));
