@@ -89,7 +89,7 @@ TRect TCanvas::LineTo(int x, int y) {
   if (w == 1) {
     raster::ThinLine(painter, penPos_.X, penPos_.Y, x, y, color);
   } else {
-    raster::WideLine(painter, scratch_->Dot(w), penPos_.X, penPos_.Y, x, y, color);
+    raster::WideLine(painter, *scratch_, w, penPos_.X, penPos_.Y, x, y, color);
   }
   penPos_ = {x, y};
   return Finish(painter.Changed());
@@ -121,7 +121,12 @@ TRect TCanvas::FillRect(int x1, int y1, int x2, int y2) {
   raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
   const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
   const i64 y0 = std::max(y1, 0), ylast = std::min(y2, target_.height_) - i64(1);
-  if (x2 > x1) {
+  if (x2 <= x1 || y0 > ylast) return {};
+  if (x1 <= 0 && x2 >= target_.width_) {
+    // Whole rows are contiguous (stride = width): one fill.
+    raster::FillPixels(painter.Row(int(y0)), std::size_t(ylast - y0 + 1) * std::size_t(target_.width_), brush);
+    painter.Note(0, int(y0), target_.width_ - 1, int(ylast));
+  } else {
     for (i64 y = y0; y <= ylast; ++y) painter.Span(y, x1, i64(x2) - 1, brush);
   }
   return Finish(painter.Changed());

@@ -359,15 +359,32 @@ void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out
   }
   // Inside the window: walk, recording each row's first and last point. The
   // entry row's earlier points, if any, lie right of the window.
+  // Long stretches of moves along one axis are crossed by leaps: along a row
+  // only its last point matters, down a column each row holds one point.
+  constexpr i64 kLeapAfter = 16;
   i64 row = s.y;
   i64 rowHi = prev.y == s.y && prev.x != s.x ? highX : s.x;
   i64 rowLo = s.x;
+  i64 alongRow = 0, alongColumn = 0;
   for (;;) {
-    path.Step(s);
+    const i64 px = s.x, py = s.y;
+    if (alongRow >= kLeapAfter) {
+      path.Leap(s, py - (lowX - 1));  // not past column lowX - 1
+    } else if (alongColumn >= kLeapAfter) {
+      path.Leap(s, y1 + 1 - px);  // not past row y1 + 1
+    } else {
+      path.Step(s);
+    }
+    const bool movedX = s.x != px, movedY = s.y != py;
+    alongRow = movedX && !movedY ? alongRow + 1 : 0;
+    alongColumn = movedY && !movedX ? alongColumn + 1 : 0;
     const bool done = s.x < path.HalfW();
-    if (done || s.y != row) set(row, rowHi, rowLo);
+    if (done || movedY) {
+      set(row, rowHi, rowLo);
+      for (i64 y = py + 1; y < s.y && y <= y1; ++y) set(y, px, px);
+    }
     if (done || s.y > y1) return;  // rows past the quarter's end stay empty
-    if (s.y != row) row = s.y, rowHi = s.x;
+    if (movedY) row = s.y, rowHi = s.x;
     rowLo = s.x;
     if (s.x < lowX) break;
   }

@@ -25,45 +25,6 @@ void PaintUnion(SpanPainter& painter, i64 y, Interval* iv, int n, Pixel color) {
 
 }  // namespace
 
-void WideLine(SpanPainter& painter, const DotProfile& dot, i64 x1, i64 y1, i64 x2, i64 y2, Pixel color) {
-  const int w = dot.width;
-  const i64 half = w / 2;
-  const i64 first = std::max<i64>(std::min(y1, y2) - half, 0);
-  const i64 last = std::min<i64>(std::max(y1, y2) + (w - 1) / 2, painter.Height() - 1);
-  if (first > last) return;
-  const bool hasBody = x1 != x2 || y1 != y2;
-  BodyRows body(x1, y1, x2, y2, w, first, last);
-  // Rows no dot reaches and where the body is bounded by its long sides
-  // alone are painted in one stretch.
-  const i64 dotTop = std::min(y1, y2) + (w - 1) / 2, dotBottom = std::max(y1, y2) - half;
-  const i64 fast0 = std::max(body.FastFirst(), dotTop + 1), fast1 = std::min(body.FastLast(), dotBottom - 1);
-  for (i64 y = first; y <= last; ++y) {
-    if (hasBody && y == fast0 && fast0 <= fast1) {
-      body.PaintFast(painter, fast1, color);
-      y = fast1;
-      continue;
-    }
-    Interval iv[4];
-    int n = 0;
-    const i64 k1 = y - y1 + half, k2 = y - y2 + half;
-    if (k1 >= 0 && k1 < w && dot.lo[k1] <= dot.hi[k1]) iv[n++] = {x1 + dot.lo[k1], x1 + dot.hi[k1]};
-    if (hasBody && k2 >= 0 && k2 < w && dot.lo[k2] <= dot.hi[k2]) iv[n++] = {x2 + dot.lo[k2], x2 + dot.hi[k2]};
-    if (hasBody) n += body.Next(iv + n);
-    PaintUnion(painter, y, iv, n, color);
-  }
-}
-
-void RectangleOutline(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i64 r, i64 b, Pixel pen) {
-  const i64 px[5] = {l, r - 1, r - 1, l, l};
-  const i64 py[5] = {t, t, b - 1, b - 1, t};
-  if (w <= 1) {
-    for (int i = 0; i < 4; ++i) ThinLine(painter, px[i], py[i], px[i + 1], py[i + 1], pen);
-    return;
-  }
-  const DotProfile& dot = scratch.Dot(w);
-  for (int i = 0; i < 4; ++i) WideLine(painter, dot, px[i], py[i], px[i + 1], py[i + 1], pen);
-}
-
 namespace {
 
 constexpr std::int32_t kFar = 1 << 29;  // "no path here" in the int32 row tables
@@ -106,6 +67,97 @@ void FoldRange(i64 v0, i64 v1, i64 m, i64& f0, i64& f1) {
 
 }  // namespace
 
+namespace {
+
+// The rows of a wide segment: `slice(end, y, lo, hi)` gives the dot of end 0
+// (P1) or 1 (P2) on row y relative to its centre, false when it misses it.
+template <typename Slice>
+void WideRows(SpanPainter& painter, int w, i64 x1, i64 y1, i64 x2, i64 y2, i64 first, i64 last, Pixel color,
+              Slice slice) {
+  const i64 half = w / 2;
+  const bool hasBody = x1 != x2 || y1 != y2;
+  BodyRows body(x1, y1, x2, y2, w, first, last);
+  // Rows no dot reaches and where the body is bounded by its long sides
+  // alone are painted in one stretch.
+  const i64 dotTop = std::min(y1, y2) + (w - 1) / 2, dotBottom = std::max(y1, y2) - half;
+  const i64 fast0 = std::max(body.FastFirst(), dotTop + 1), fast1 = std::min(body.FastLast(), dotBottom - 1);
+  for (i64 y = first; y <= last; ++y) {
+    if (hasBody && y == fast0 && fast0 <= fast1) {
+      body.PaintFast(painter, fast1, color);
+      y = fast1;
+      continue;
+    }
+    Interval iv[4];
+    int n = 0;
+    i64 lo, hi;
+    if (slice(0, y, lo, hi)) iv[n++] = {x1 + lo, x1 + hi};
+    if (hasBody && slice(1, y, lo, hi)) iv[n++] = {x2 + lo, x2 + hi};
+    if (hasBody) n += body.Next(iv + n);
+    PaintUnion(painter, y, iv, n, color);
+  }
+}
+
+}  // namespace
+
+void BuildDotRows(DotRows& out, int w, i64 dy0, i64 dy1) {
+  const i64 half = w / 2;
+  out.dy0 = dy0;
+  out.lo.assign(std::size_t(dy1 - dy0 + 1), 1);
+  out.hi.assign(std::size_t(dy1 - dy0 + 1), 0);
+  const i64 r0 = std::max<i64>(dy0 + half, 0), r1 = std::min<i64>(dy1 + half, w - 1);
+  if (r0 > r1) return;
+  i64 f0, f1;
+  FoldRange(r0, r1, w - 1, f0, f1);
+  out.runs.resize(std::size_t(f1 - f0 + 1));
+  // The whole quarter as window: every run end exact (the walk leaps along
+  // long rows, so this costs about the rows asked for).
+  Q1Runs(w, w, f0, f1, w / 2, w - 1, out.runs.data());
+  for (i64 r = r0; r <= r1; ++r) {
+    const RowRun& run = out.runs[std::size_t(std::max(r, w - 1 - r) - f0)];
+    if (run.lo > run.hi) continue;
+    const std::size_t k = std::size_t(r - half - dy0);
+    out.lo[k] = (w - 1 - run.hi) - half;
+    out.hi[k] = run.hi - half;
+  }
+}
+
+void WideLine(SpanPainter& painter, Scratch& scratch, int w, i64 x1, i64 y1, i64 x2, i64 y2, Pixel color) {
+  const i64 half = w / 2;
+  const i64 first = std::max<i64>(std::min(y1, y2) - half, 0);
+  const i64 last = std::min<i64>(std::max(y1, y2) + (w - 1) / 2, painter.Height() - 1);
+  if (first > last) return;
+  if (w <= kMaxProfileWidth) {
+    const DotProfile& dot = scratch.Dot(w);
+    WideRows(painter, w, x1, y1, x2, y2, first, last, color, [&](int end, i64 y, i64& lo, i64& hi) {
+      const i64 k = y - (end == 0 ? y1 : y2) + half;
+      if (k < 0 || k >= w) return false;
+      lo = dot.lo[std::size_t(k)], hi = dot.hi[std::size_t(k)];
+      return lo <= hi;
+    });
+    return;
+  }
+  DotRows& d1 = scratch.bigDot[0];
+  DotRows& d2 = scratch.bigDot[1];
+  BuildDotRows(d1, w, first - y1, last - y1);
+  BuildDotRows(d2, w, first - y2, last - y2);
+  WideRows(painter, w, x1, y1, x2, y2, first, last, color, [&](int end, i64 y, i64& lo, i64& hi) {
+    const DotRows& d = end == 0 ? d1 : d2;
+    const std::size_t k = std::size_t(y - (end == 0 ? y1 : y2) - d.dy0);
+    lo = d.lo[k], hi = d.hi[k];
+    return lo <= hi;
+  });
+}
+
+void RectangleOutline(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i64 r, i64 b, Pixel pen) {
+  const i64 px[5] = {l, r - 1, r - 1, l, l};
+  const i64 py[5] = {t, t, b - 1, b - 1, t};
+  if (w <= 1) {
+    for (int i = 0; i < 4; ++i) ThinLine(painter, px[i], py[i], px[i + 1], py[i + 1], pen);
+    return;
+  }
+  for (int i = 0; i < 4; ++i) WideLine(painter, scratch, w, px[i], py[i], px[i + 1], py[i + 1], pen);
+}
+
 void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i64 r, i64 b, Pixel pen,
                   Pixel brush) {
   const i64 W = r - l, H = b - t;
@@ -115,8 +167,12 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     return;
   }
   const i64 bmW = painter.Width(), bmH = painter.Height();
-  const i64 up = w <= 1 ? 0 : w / 2, down = w <= 1 ? 0 : (w - 1) / 2;  // the pen's reach above / below
-  const i64 margin = w <= 1 ? 1 : up + 2;
+  // Pens too wide for a dot table draw their outline step by step below; the
+  // runs here then only serve the brush.
+  const bool hugePen = w > kMaxProfileWidth;
+  const bool thinRuns = w <= 1 || hugePen;
+  const i64 up = thinRuns ? 0 : w / 2, down = thinRuns ? 0 : (w - 1) / 2;  // the pen's reach above / below
+  const i64 margin = thinRuns ? 1 : up + 2;
   // Local rows (0..H-1 in the box) whose outline or pen can reach the bitmap.
   const i64 r0 = std::max<i64>(-t, -up), r1 = std::min<i64>(bmH - 1 - t, H - 1 + down);
   if (r0 > r1) return;
@@ -171,6 +227,44 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
         painter.Span(g, lhi + 1, rlo - 1, brush);
         painter.Span(g, rlo, rhi, pen);
       }
+    }
+    return;
+  }
+
+  if (hugePen) {
+    // The brush strictly inside the 1-px outline, then every step of the path
+    // as its own wide segment, as the rule says. Memory stays bounded; the
+    // time grows with the path's length within the pen's reach of the
+    // bitmap (the program's pens are 1..50 pixels wide).
+    for (i64 g = p0; g <= p1; ++g) {
+      i64 llo, lhi, rlo, rhi;
+      if (rightRun(g, rlo, rhi) && leftRun(g, llo, lhi)) painter.Span(g, llo + 1, rhi - 1, brush);
+    }
+    const i64 reach = w / 2 + 2;
+    auto segment = [&](i64 ax, i64 ay, i64 bx, i64 by) {
+      if (std::max(ax, bx) + reach < 0 || std::min(ax, bx) - reach >= bmW || std::max(ay, by) + reach < 0 ||
+          std::min(ay, by) - reach >= bmH) {
+        return;
+      }
+      WideLine(painter, scratch, w, ax, ay, bx, by, pen);
+    };
+    QuarterWalk walk(W, H);
+    i64 px = walk.x, py = walk.y;
+    bool stepped = false;
+    for (walk.Step(); !walk.Done(); walk.Step()) {
+      const i64 qx = walk.x, qy = walk.y;
+      segment(l + px, t + py, l + qx, t + qy);
+      segment(l + W - 1 - px, t + py, l + W - 1 - qx, t + qy);
+      segment(l + W - 1 - px, t + H - 1 - py, l + W - 1 - qx, t + H - 1 - qy);
+      segment(l + px, t + H - 1 - py, l + qx, t + H - 1 - qy);
+      px = qx, py = qy;
+      stepped = true;
+    }
+    if (!stepped) {  // a one-point quarter: its four mirror images' dots
+      segment(l + px, t + py, l + px, t + py);
+      segment(l + W - 1 - px, t + py, l + W - 1 - px, t + py);
+      segment(l + W - 1 - px, t + H - 1 - py, l + W - 1 - px, t + H - 1 - py);
+      segment(l + px, t + H - 1 - py, l + px, t + H - 1 - py);
     }
     return;
   }

@@ -18,8 +18,22 @@ struct SpanAt {
   i64 y, x0, x1;
 };
 
+// Pens up to this width keep their whole dot (and its diagonal-step bumps)
+// as a table; wider ones compute the dot's rows on the bitmap for each use,
+// so memory never grows with the width.
+inline constexpr int kMaxProfileWidth = 1 << 16;
+
+// A wide dot's rows dy0.. relative to its centre (lo > hi: empty row).
+struct DotRows {
+  i64 dy0 = 0;
+  std::vector<i64> lo, hi;
+  std::vector<RowRun> runs;
+};
+void BuildDotRows(DotRows& out, int w, i64 dy0, i64 dy1);
+
 struct Scratch {
   DotProfile dot;
+  DotRows bigDot[2];
   std::vector<RowRun> runsRight, runsLeft;
   std::vector<i64> unionLo[2], unionHi[2];
   std::vector<std::int32_t> pathLo[2], pathHi[2], foldLo[2], foldHi[2];
@@ -32,7 +46,7 @@ struct Scratch {
 };
 
 // The wide segment P1 -> P2 (w >= 2): both dots and the body between them.
-void WideLine(SpanPainter& painter, const DotProfile& dot, i64 x1, i64 y1, i64 x2, i64 y2, Pixel color);
+void WideLine(SpanPainter& painter, Scratch& scratch, int w, i64 x1, i64 y1, i64 x2, i64 y2, Pixel color);
 
 // The closed path (l,t) -> (r-1,t) -> (r-1,b-1) -> (l,b-1) -> (l,t) drawn as
 // four lines with the pen (w >= 1). Needs l < r and t < b.

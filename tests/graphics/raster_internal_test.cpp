@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -152,6 +153,28 @@ TEST(PenDot, RowsAreConvexAroundTheCentre) {
   }
 }
 
+// Pens too wide for a table compute the dot's rows where they are needed;
+// those rows must be the table's rows.
+TEST(PenDot, RowsComputedOnDemandEqualTheTable) {
+  graphics::raster::DotProfile dot;
+  graphics::raster::DotRows rows;
+  for (int w : {3, 4, 5, 17, 50, 51, 300, 2047, 60001}) {
+    graphics::raster::BuildDot(dot, w);
+    const i64 dy0 = -w / 2 - 3, dy1 = (w - 1) / 2 + 3;
+    graphics::raster::BuildDotRows(rows, w, dy0, dy1);
+    for (i64 dy = dy0; dy <= dy1; ++dy) {
+      const std::size_t i = std::size_t(dy - dy0);
+      const i64 k = dy + w / 2;
+      if (k < 0 || k >= w) {
+        ASSERT_GT(rows.lo[i], rows.hi[i]) << "w " << w << " dy " << dy;
+      } else {
+        ASSERT_EQ(rows.lo[i], dot.lo[std::size_t(k)]) << "w " << w << " dy " << dy;
+        ASSERT_EQ(rows.hi[i], dot.hi[std::size_t(k)]) << "w " << w << " dy " << dy;
+      }
+    }
+  }
+}
+
 // The closed outline path of a w x h box, as the ellipse rule builds it.
 std::vector<std::pair<i64, i64>> OutlinePath(i64 w, i64 h) {
   std::vector<std::pair<i64, i64>> quarter, path;
@@ -227,6 +250,25 @@ TEST(WideEllipse, RowUnionEqualsEveryStepPainted) {
       if (bbox.Right < 0) bbox = {};
       ASSERT_EQ(changed, bbox) << w << " x " << h << " at (" << l << ", " << t << "), pen " << pen;
     }
+  }
+}
+
+// Above the table's width the ellipse's outline is drawn step by step with
+// dots computed per use; the slow way must still agree, also where the
+// pen's edge crosses the bitmap.
+TEST(WideEllipse, PensWiderThanTheTableDrawEveryStep) {
+  const int pen = graphics::raster::kMaxProfileWidth + 3;
+  const int far = pen / 2 - 20;  // the dots' edges pass over the bitmap
+  for (const auto& box : {std::array<int, 4>{10, 12, 40, 30}, std::array<int, 4>{far, 5, far + 23, 44},
+                          std::array<int, 4>{-far - 30, -far - 9, -far, -far + 17}}) {
+    graphics::TBitmap fast(48, 48), slow(48, 48);
+    for (graphics::TBitmap* b : {&fast, &slow}) {
+      b->Canvas().Pen = {graphics::clRed, pen};
+      b->Canvas().Brush = {graphics::clBlue};
+    }
+    fast.Canvas().Ellipse(box[0], box[1], box[2], box[3]);
+    SlowEllipse(slow.Canvas(), box[0], box[1], box[2], box[3]);
+    EXPECT_EQ(FirstDifference(slow, fast), "") << box[0] << ", " << box[1];
   }
 }
 
