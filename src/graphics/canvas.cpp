@@ -101,9 +101,17 @@ TRect TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
   const Pixel pen = ColorToPixel(Pen.Color, SystemColors);
   const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
-  const i64 y0 = std::max<i64>(t + 1, 0), y1c = std::min<i64>(b - 2, target_.height_ - 1);
-  for (i64 y = y0; y <= y1c; ++y) painter.Span(y, l + 1, r - 2, brush);
-  raster::RectangleOutline(painter, *scratch_, PenWidth(Pen.Width), l, t, r, b, pen);
+  const int w = PenWidth(Pen.Width);
+  // The brush fills l+1..r-2 x t+1..b-2, but a wide pen's straight bodies
+  // then cover a band w pixels wide along each edge; those pixels end up
+  // the pen's, so the brush skips them.
+  const i64 inner = w >= 2 ? i64(w) - w / 2 : 1;  // first column/row past a body, from the edge
+  const i64 outer = w >= 2 ? i64(w / 2) + 1 : 1;  // from the far edge
+  const i64 fx0 = l + std::max<i64>(1, inner), fx1 = r - 1 - std::max<i64>(1, outer);
+  const i64 y0 = std::max<i64>(t + std::max<i64>(1, inner), 0);
+  const i64 y1c = std::min<i64>(b - 1 - std::max<i64>(1, outer), target_.height_ - 1);
+  for (i64 y = y0; y <= y1c; ++y) painter.Span(y, fx0, fx1, brush);
+  raster::RectangleOutline(painter, *scratch_, w, l, t, r, b, pen);
   return Finish(painter.Changed());
 }
 

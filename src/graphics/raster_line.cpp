@@ -257,19 +257,30 @@ void BodyRows::PaintFast(SpanPainter& painter, i64 yEnd, Pixel color) {
   Edge& r = edges_[rightEdge_];
   const i64 lastColumn = painter.Width() - 1;
   i64 minX = lastColumn + 1, maxX = -1, yFirst = -1, yLast = -1;
-  Pixel* row = painter.Row(static_cast<int>(row_));
-  for (i64 y = row_; y <= yEnd; ++y, row += painter.Width()) {
-    const i64 x0 = std::max<i64>(l.x, 0), x1 = std::min<i64>(r.x - 1, lastColumn);
-    if (x0 <= x1) {
-      FillPixels(row + x0, std::size_t(x1 - x0 + 1), color);
-      minX = std::min(minX, x0);
-      maxX = std::max(maxX, x1);
-      if (yFirst < 0) yFirst = y;
-      yLast = y;
+  auto rows = [&](auto fill) {
+    Pixel* row = painter.Row(static_cast<int>(row_));
+    for (i64 y = row_; y <= yEnd; ++y, row += painter.Width()) {
+      const i64 x0 = std::max<i64>(l.x, 0), x1 = std::min<i64>(r.x - 1, lastColumn);
+      if (x0 <= x1) {
+        fill(row + x0, std::size_t(x1 - x0 + 1));
+        minX = std::min(minX, x0);
+        maxX = std::max(maxX, x1);
+        if (yFirst < 0) yFirst = y;
+        yLast = y;
+      }
+      l.Advance();
+      r.Advance();
     }
-    l.Advance();
-    r.Advance();
+  };
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (HasWideStores()) {
+    rows([color](Pixel* p, std::size_t n) { n >= 16 ? FillPixelsAvx2(p, n, color) : FillPixelsSse(p, n, color); });
+  } else {
+    rows([color](Pixel* p, std::size_t n) { FillPixelsSse(p, n, color); });
   }
+#else
+  rows([color](Pixel* p, std::size_t n) { FillPixelsSse(p, n, color); });
+#endif
   if (yFirst >= 0) painter.Note(int(minX), int(yFirst), int(maxX), int(yLast));
   row_ = yEnd + 1;
 }

@@ -180,7 +180,13 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
   i64 f0, f1;
   FoldRange(std::max<i64>(r0 - down - 1, 0), std::min(r1 + up + 1, H - 1), H - 1, f0, f1);
   const std::size_t nf = std::size_t(f1 - f0 + 1);
-  if (scratch.runsRight.size() < nf) scratch.runsRight.resize(nf), scratch.runsLeft.resize(nf);
+  // Sized for the largest ellipse this bitmap and pen can need at once, so a
+  // growing rubber band allocates only on its first step.
+  const std::size_t most = std::size_t(bmH + 2 * margin + 8);
+  if (scratch.runsRight.size() < nf) {
+    scratch.runsRight.resize(std::max(nf, most));
+    scratch.runsLeft.resize(std::max(nf, most));
+  }
   RowRun* runsR = scratch.runsRight.data();
   RowRun* runsL = scratch.runsLeft.data();
   // The right half's runs are needed exactly near the bitmap's columns; the
@@ -290,6 +296,10 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     const i64 base = h == 0 ? ax0 : bx0;
     std::vector<std::int32_t>& xs = scratch.pathHi[h];
     std::vector<std::int32_t>& xl = scratch.pathLo[h];
+    xs.reserve(std::size_t(bmH + 2 * w + 8));
+    xl.reserve(std::size_t(bmH + 2 * w + 8));
+    scratch.foldHi[h].reserve(std::size_t(bmH + 8));
+    scratch.foldLo[h].reserve(std::size_t(bmH + 8));
     xs.resize(std::size_t(ny));
     xl.resize(std::size_t(ny));
     // Runs reported beyond the window on one side hold dots that cannot
@@ -334,6 +344,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
   // painted on its own after the row.
   std::vector<SpanAt>& loose = scratch.loose;
   loose.clear();
+  loose.reserve(std::size_t(4 * bmH + 64));
   auto stamp = [&](int h, int dir, i64 sx, i64 sy) {
     for (const DotProfile::ExtraSpan& x : dot.extras[dir]) {
       const i64 row = sy + x.dy;

@@ -52,15 +52,16 @@ __attribute__((target("avx2"))) inline void FillPixelsAvx2(Pixel* p, std::size_t
 }
 #endif
 
-// Fills n pixels with one value. Written with vector stores because a plain
-// loop is not vectorised at -O2 and runs several times slower than memset.
-inline void FillPixels(Pixel* p, std::size_t n, Pixel v) {
+inline bool HasWideStores() {
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (n >= 16 && __builtin_cpu_supports("avx2")) {
-    FillPixelsAvx2(p, n, v);
-    return;
-  }
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
 #endif
+}
+
+// Fills n pixels with one value, 16 bytes at a time (baseline x86-64).
+inline void FillPixelsSse(Pixel* p, std::size_t n, Pixel v) {
 #if defined(__SSE2__)
   if (n >= 8) {
     const __m128i vv = _mm_set1_epi32(static_cast<int>(v));
@@ -81,6 +82,18 @@ inline void FillPixels(Pixel* p, std::size_t n, Pixel v) {
   }
 #endif
   for (std::size_t i = 0; i < n; ++i) p[i] = v;
+}
+
+// Fills n pixels with one value. Written with vector stores because a plain
+// loop is not vectorised at -O2 and runs several times slower than memset.
+inline void FillPixels(Pixel* p, std::size_t n, Pixel v) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (n >= 16 && HasWideStores()) {
+    FillPixelsAvx2(p, n, v);
+    return;
+  }
+#endif
+  FillPixelsSse(p, n, v);
 }
 
 // Paints clipped horizontal spans on a raster and keeps the bounding box of
