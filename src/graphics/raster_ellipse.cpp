@@ -331,6 +331,15 @@ void FirstPoint(const Q1Path& path, i64 X, i64 Y, i64 shortWalk, Q1Path::State& 
 
 }  // namespace
 
+QuarterWalk EnterQuarter(i64 width, i64 height, i64 X, i64 Y) {
+  const Q1Path path(width, height);
+  Q1Path::State s, prev;
+  FirstPoint(path, X, Y, kShortWalk, s, prev);
+  QuarterWalk walk(width, height);
+  walk.x = s.x, walk.y = s.y, walk.dx = s.dx, walk.dy = s.dy, walk.err = s.err;
+  return walk;
+}
+
 void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out, i64 shortWalk) {
   for (i64 y = y0; y <= y1; ++y) out[y - y0] = {0, 1};
   const Q1Path path(width, height);

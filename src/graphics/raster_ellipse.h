@@ -45,6 +45,10 @@ struct QuarterWalk {
   }
 };
 
+// The walk at the quarter's first point with x <= X and y >= Y, entered
+// without walking from the start; Done() when the quarter ends before.
+QuarterWalk EnterQuarter(i64 width, i64 height, i64 X, i64 Y);
+
 // The first quarter's points, row by row: for each local row y, the largest
 // and smallest x of the quarter's points on that row ("the run"). Rows the
 // quarter never reaches get hi < lo.

@@ -246,31 +246,42 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
       i64 llo, lhi, rlo, rhi;
       if (rightRun(g, rlo, rhi) && leftRun(g, llo, lhi)) painter.Span(g, llo + 1, rhi - 1, brush);
     }
-    const i64 reach = w / 2 + 2;
-    auto segment = [&](i64 ax, i64 ay, i64 bx, i64 by) {
-      if (std::max(ax, bx) + reach < 0 || std::min(ax, bx) - reach >= bmW || std::max(ay, by) + reach < 0 ||
-          std::min(ay, by) - reach >= bmH) {
-        return;
+    // Only steps with both ends within this distance of the bitmap can reach
+    // it (a unit step's body reaches about w/2 + 1 from its ends).
+    const i64 reach = w / 2 + 8;
+    for (int q = 0; q < 4; ++q) {
+      // Quarter q is the first one mirrored: global = (l + mx(x), t + my(y)).
+      const bool flipX = q == 1 || q == 2, flipY = q == 2 || q == 3;
+      auto gx = [&](i64 x) { return flipX ? l + W - 1 - x : l + x; };
+      auto gy = [&](i64 y) { return flipY ? t + H - 1 - y : t + y; };
+      // The reach box in the first quarter's coordinates.
+      const i64 ax = -reach, bx = bmW - 1 + reach, ay = -reach, by = bmH - 1 + reach;
+      const i64 x0 = flipX ? l + W - 1 - bx : ax - l, x1 = flipX ? l + W - 1 - ax : bx - l;
+      const i64 y0 = flipY ? t + H - 1 - by : ay - t, y1 = flipY ? t + H - 1 - ay : by - t;
+      QuarterWalk walk = EnterQuarter(W, H, x1, y0);
+      auto inside = [&] { return !walk.Done() && walk.x >= x0 && walk.y <= y1; };
+      if (!inside()) continue;
+      // Straight runs of unit steps are one wide segment (the dots between
+      // their ends lie in the ends' dots and the body); diagonal steps go
+      // one by one.
+      i64 sx = walk.x, sy = walk.y, px = sx, py = sy;
+      int dir = -1;  // 0: along x, 1: along y
+      auto flush = [&] { WideLine(painter, scratch, w, gx(sx), gy(sy), gx(px), gy(py), pen); };
+      for (walk.Step(); inside(); walk.Step()) {
+        const int d = walk.y == py ? 0 : walk.x == px ? 1 : 2;
+        if (d == 2) {
+          flush();
+          WideLine(painter, scratch, w, gx(px), gy(py), gx(walk.x), gy(walk.y), pen);
+          sx = walk.x, sy = walk.y, dir = -1;
+        } else if (dir != -1 && d != dir) {
+          flush();
+          sx = px, sy = py, dir = d;
+        } else {
+          dir = d;
+        }
+        px = walk.x, py = walk.y;
       }
-      WideLine(painter, scratch, w, ax, ay, bx, by, pen);
-    };
-    QuarterWalk walk(W, H);
-    i64 px = walk.x, py = walk.y;
-    bool stepped = false;
-    for (walk.Step(); !walk.Done(); walk.Step()) {
-      const i64 qx = walk.x, qy = walk.y;
-      segment(l + px, t + py, l + qx, t + qy);
-      segment(l + W - 1 - px, t + py, l + W - 1 - qx, t + qy);
-      segment(l + W - 1 - px, t + H - 1 - py, l + W - 1 - qx, t + H - 1 - qy);
-      segment(l + px, t + H - 1 - py, l + qx, t + H - 1 - qy);
-      px = qx, py = qy;
-      stepped = true;
-    }
-    if (!stepped) {  // a one-point quarter: its four mirror images' dots
-      segment(l + px, t + py, l + px, t + py);
-      segment(l + W - 1 - px, t + py, l + W - 1 - px, t + py);
-      segment(l + W - 1 - px, t + H - 1 - py, l + W - 1 - px, t + H - 1 - py);
-      segment(l + px, t + H - 1 - py, l + px, t + H - 1 - py);
+      flush();
     }
     return;
   }

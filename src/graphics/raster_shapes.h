@@ -53,7 +53,11 @@ void WideLine(SpanPainter& painter, Scratch& scratch, int w, i64 x1, i64 y1, i64
 void RectangleOutline(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i64 r, i64 b, Pixel pen);
 
 // The ellipse in the box l..r-1 x t..b-1 (l < r, t < b): brush inside the
-// 1-px outline, then the outline with the pen of width w >= 1.
+// 1-px outline, then the outline with the pen of width w >= 1. Cost: about
+// the bitmap's rows times the pen width, plus logarithmic searches, for pens
+// up to kMaxProfileWidth; wider pens draw the path's steps within the pen's
+// reach of the bitmap one by one, so their cost grows with that stretch of
+// the path (none when it stays out of reach).
 void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i64 r, i64 b, Pixel pen,
                   Pixel brush);
 
