@@ -168,7 +168,12 @@ TRect TCanvas::Draw(int x, int y, const TBitmap& source) {
     Pixel* to = dst.pixels_.data() + std::size_t(row) * std::size_t(dst.width_) + std::size_t(left);
     std::memmove(to, from, bytes);  // a bitmap drawn onto itself may overlap
   };
-  if (&source == &dst && y > 0) {
+  if (left == 0 && right == dst.width_ && x == 0 && source.width_ == dst.width_) {
+    // Whole rows on both sides are contiguous: one copy.
+    std::memmove(dst.pixels_.data() + std::size_t(top) * std::size_t(dst.width_),
+                 source.pixels_.data() + std::size_t(top - y) * std::size_t(source.width_),
+                 std::size_t(bottom - top) * bytes);
+  } else if (&source == &dst && y > 0) {
     for (i64 row = bottom - 1; row >= top; --row) copyRow(row);
   } else {
     for (i64 row = top; row < bottom; ++row) copyRow(row);

@@ -29,6 +29,32 @@ namespace {
 
 constexpr std::int32_t kFar = 1 << 29;  // "no path here" in the int32 row tables
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same passes 8 lanes wide, for processors that have them.
+__attribute__((target("avx2"))) void MaxShiftedAvx2(std::int32_t* dst, const std::int32_t* src, i64 n,
+                                                    std::int32_t add) {
+  i64 j = 0;
+  const __m256i va = _mm256_set1_epi32(add);
+  for (; j + 8 <= n; j += 8) {
+    const __m256i v = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + j)), va);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + j));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + j), _mm256_max_epi32(v, d));
+  }
+  for (; j < n; ++j) dst[j] = std::max(dst[j], src[j] + add);
+}
+__attribute__((target("avx2"))) void MinShiftedAvx2(std::int32_t* dst, const std::int32_t* src, i64 n,
+                                                    std::int32_t add) {
+  i64 j = 0;
+  const __m256i va = _mm256_set1_epi32(add);
+  for (; j + 8 <= n; j += 8) {
+    const __m256i v = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + j)), va);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + j));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + j), _mm256_min_epi32(v, d));
+  }
+  for (; j < n; ++j) dst[j] = std::min(dst[j], src[j] + add);
+}
+#endif
+
 // dst[j] = max(dst[j], src[j] + add) and the min counterpart, j < n.
 void MaxShifted(std::int32_t* dst, const std::int32_t* src, i64 n, std::int32_t add) {
   i64 j = 0;
@@ -328,10 +354,21 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     hi.assign(std::size_t(nu), -kFar);
     lo.assign(std::size_t(nu), kFar);
     if (!any) continue;
-    for (int k = 0; k < w; ++k) {
-      MaxShifted(hi.data(), xs.data() + (w - 1 - k), nu, dot.hi[std::size_t(k)]);
-      MinShifted(lo.data(), xl.data() + (w - 1 - k), nu, dot.lo[std::size_t(k)]);
+    auto passes = [&](auto maxShifted, auto minShifted) {
+      for (int k = 0; k < w; ++k) {
+        maxShifted(hi.data(), xs.data() + (w - 1 - k), nu, dot.hi[std::size_t(k)]);
+        minShifted(lo.data(), xl.data() + (w - 1 - k), nu, dot.lo[std::size_t(k)]);
+      }
+    };
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideStores()) {
+      passes(MaxShiftedAvx2, MinShiftedAvx2);
+    } else {
+      passes(MaxShifted, MinShifted);
     }
+#else
+    passes(MaxShifted, MinShifted);
+#endif
   }
   for (int h = 0; h < 2; ++h) {
     scratch.unionLo[h].assign(std::size_t(bmH), kNoLo);
@@ -384,12 +421,8 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     }
   }
 
-  for (i64 g = 0; g < bmH; ++g) {
-    Interval iv[3];
-    int n = 0;
+  for (i64 g = std::max<i64>(t - up, 0); g <= std::min<i64>(b - 1 + down, bmH - 1); ++g) {
     const i64 llo = lo[0][g], lhi = hi[0][g], rlo = lo[1][g], rhi = hi[1][g];
-    if (llo <= lhi) iv[n++] = {llo, lhi};
-    if (rlo <= rhi) iv[n++] = {rlo, rhi};
     i64 tlo, thi, ulo, uhi;
     if (g >= p0 && g <= p1 && leftRun(g, tlo, thi) && rightRun(g, ulo, uhi)) {
       // The brush fills strictly inside the 1-px outline; what the pen
@@ -399,7 +432,13 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
       if (rlo <= rhi) to = std::min(to, rlo - 1);
       if (from <= to) painter.Span(g, from, to, brush);
     }
-    PaintUnion(painter, g, iv, n, pen);
+    const bool hasL = llo <= lhi, hasR = rlo <= rhi;
+    if (hasL && hasR && rlo <= lhi + 1 && llo <= rhi + 1) {
+      painter.Span(g, std::min(llo, rlo), std::max(lhi, rhi), pen);  // the halves meet
+    } else {
+      if (hasL) painter.Span(g, llo, lhi, pen);
+      if (hasR) painter.Span(g, rlo, rhi, pen);
+    }
   }
   for (const SpanAt& sp : loose) painter.Span(sp.y, sp.x0, sp.x1, pen);
 }
