@@ -1,17 +1,23 @@
-// The slider: horizontal, ticks along the bottom, and a change event that only
-// the user's moves raise.
+// The slider: horizontal, ticks along the bottom, the mouse's effect on the
+// groove pinned, and a change event that only the user's moves raise.
 #pragma once
 
 #include <QSlider>
+#include <memory>
+
+class QStyle;
 
 class TTrackBar : public QSlider {
   Q_OBJECT
 
  public:
   // Horizontal, a tick at every value below the groove, steps of 1 (arrow
-  // keys) and 2 (page keys, clicks on the groove); range and position come
-  // from the caller (QSlider's minimum, maximum, value).
+  // keys) and 2 (page keys, left clicks on the groove, whatever the
+  // application's style would make of such a click); no background of its
+  // own, so the parent's colour shows. Range and position come from the
+  // caller (QSlider's minimum, maximum, value).
   explicit TTrackBar(QWidget* parent = nullptr);
+  ~TTrackBar() override;
 
   int Position() const { return value(); }
   // Sets the position (kept within the range). Raises no OnChange.
@@ -26,6 +32,7 @@ class TTrackBar : public QSlider {
   void OnChange(QObject* Sender);
 
  private:
-  bool userAction_ = false;  // an action of the user is about to set userValue_
+  std::unique_ptr<QStyle> style_;  // the application's style with the groove's clicks pinned
+  bool userAction_ = false;        // an action of the user is about to set userValue_
   int userValue_ = 0;
 };

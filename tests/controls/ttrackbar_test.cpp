@@ -1,7 +1,9 @@
 // The slider raises OnChange for the user's new values only.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <functional>
@@ -111,6 +113,34 @@ TEST(TrackBar, DragReportsEachNewValueOnce) {
   ASSERT_GE(seen.size(), 3u);
   for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
   EXPECT_EQ(seen.back(), bar.Position());
+}
+
+// What a click on the groove does is the same under every style the
+// application may have: the left button pages towards the click, by 2; no
+// button makes the thumb jump to the click (Qt's styles make the middle one
+// jump, some desktop styles the left one).
+TEST(TrackBar, GrooveClicksPageUnderEveryStyle) {
+  const QString saved = QApplication::style()->name();
+  for (const QString& key : QStyleFactory::keys()) {
+    SCOPED_TRACE(key.toStdString());
+    QApplication::setStyle(key);
+    Bar bar;
+    bar.setRange(1, 50);
+    bar.SetPosition(5);
+    bar.resize(125, 48);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    EXPECT_EQ(bar.style()->styleHint(QStyle::SH_Slider_AbsoluteSetButtons, nullptr, &bar), int(Qt::NoButton));
+    const QRect groove = bar.Part(QStyle::SC_SliderGroove);
+    const QPoint nearEnd(groove.right() - 2, bar.Part(QStyle::SC_SliderHandle).center().y());
+    for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+      QTest::mouseClick(&bar, b, Qt::NoModifier, nearEnd);
+      EXPECT_EQ(bar.Position(), 5) << b;
+    }
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, nearEnd);
+    EXPECT_EQ(bar.Position(), 7);
+  }
+  QApplication::setStyle(saved);
 }
 
 }  // namespace
