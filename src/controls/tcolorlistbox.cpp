@@ -1,8 +1,10 @@
 #include "controls/tcolorlistbox.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 
 #include "controls/desktopcolors.h"
@@ -14,7 +16,11 @@ constexpr int kColorRole = Qt::UserRole;
 QColor ToQColor(graphics::TColor c) { return QColor::fromRgb(DesktopPixel(c)); }
 
 // Paints a row: background (highlight when selected), the swatch outlined in
-// black, the caption 36 pixels in, vertically centred.
+// black, the caption 36 pixels in, vertically centred, the style's focus
+// frame on the current row while the list has the focus. Rows are as high as
+// the style's item size hint for the caption in the list's font
+// (QStyledItemDelegate::sizeHint), so the font decides and nothing is tuned by
+// hand.
 class ColorRowDelegate : public QStyledItemDelegate {
  public:
   explicit ColorRowDelegate(TColorListBox* list) : QStyledItemDelegate(list), list_(list) {}
@@ -23,18 +29,28 @@ class ColorRowDelegate : public QStyledItemDelegate {
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const QRect row = option.rect;
     painter->save();
-    painter->fillRect(row, selected ? ToQColor(graphics::clHighlight) : ToQColor(list_->Color()));
+    const QColor background = selected ? ToQColor(graphics::clHighlight) : ToQColor(list_->Color());
+    painter->fillRect(row, background);
     const QRect swatch(row.left() + 3, row.top() + 3, list_->SwatchWidth(), std::max(row.height() - 6, 0));
     painter->fillRect(swatch, ToQColor(index.data(kColorRole).toUInt()));
     painter->setPen(Qt::black);
     painter->drawRect(swatch.adjusted(0, 0, -1, -1));
     painter->setPen(selected ? ToQColor(graphics::clHighlightText) : ToQColor(graphics::clWindowText));
     painter->drawText(row.adjusted(36, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
-    if (option.state.testFlag(QStyle::State_HasFocus)) {
-      painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
-      painter->drawRect(row.adjusted(0, 0, -1, -1));
-    }
     painter->restore();
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+      // The style decides what the frame looks like. Marked as an item moved
+      // to by the keyboard, as Qt's own item views mark theirs: styles that
+      // hide focus frames until the keyboard is used would otherwise never
+      // show it on a list row.
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(option);  // state, rect, palette; keeps the option's own type
+      focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+      focus.backgroundColor = background;
+      const QWidget* widget = option.widget;
+      QStyle* style = widget ? widget->style() : QApplication::style();
+      style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
   }
 
  private:

@@ -1,9 +1,17 @@
-// The colour list: its entries, its selection, and when it raises OnClick.
+// The colour list: its entries, its selection, when it raises OnClick, and
+// how it paints its rows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QProxyStyle>
 #include <QTest>
+#include <climits>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "controls/tcolorlistbox.h"
 
@@ -115,5 +123,246 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   0, clNavy}),
     [](const ::testing::TestParamInfo<ClickCase>& c) { return std::string(c.param.name); });
+
+// ---------------------------------------------------------------------------
+// Painting, read back from a grabbed image.
+
+using namespace graphics;
+
+// Sets the application palette for one test and restores it afterwards.
+struct PaletteScope {
+  QPalette saved = QApplication::palette();
+  explicit PaletteScope(const QPalette& p) { QApplication::setPalette(p); }
+  ~PaletteScope() { QApplication::setPalette(saved); }
+};
+
+// Distinct, exactly known colours for what the rows are drawn with.
+QPalette KnownPalette() {
+  QPalette p = QApplication::palette();
+  p.setColor(QPalette::Active, QPalette::Highlight, QColor(20, 40, 160));
+  p.setColor(QPalette::Active, QPalette::HighlightedText, QColor(255, 255, 0));
+  p.setColor(QPalette::Active, QPalette::Text, QColor(0, 100, 0));
+  p.setColor(QPalette::Active, QPalette::Base, QColor(230, 230, 230));
+  p.setColor(QPalette::Active, QPalette::Button, QColor(200, 120, 40));
+  return p;
+}
+
+QFont WindowFont() {
+  QFont font(QStringLiteral("Purisa"));
+  font.setPixelSize(15);
+  font.setBold(true);
+  font.setItalic(true);
+  return font;
+}
+
+// A style that makes list rows `extra` pixels taller than the desktop's.
+class TallRows : public QProxyStyle {
+ public:
+  explicit TallRows(int extra) : extra_(extra) {}
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_ItemViewItem) s.rheight() += extra_;
+    return s;
+  }
+
+ private:
+  int extra_;
+};
+
+// A list in the window's font with a known background, shown and active.
+struct ShownList {
+  TallRows style;  // outlives the list that uses it
+  TColorListBox list;
+  explicit ShownList(TColor color = RGBToColor(191, 223, 255), int extraRowHeight = 0) : style(extraRowHeight) {
+    if (extraRowHeight != 0) list.setStyle(&style);
+    list.setFont(WindowFont());
+    list.setColor(color);
+    list.resize(135, 200);
+    list.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&list));
+  }
+  QImage Grab(bool focused) {
+    if (focused) {
+      list.setFocus();
+    } else {
+      list.clearFocus();
+    }
+    return list.viewport()->grab().toImage();
+  }
+  QRect RowRect(int i) {
+    list.scrollToItem(list.item(i));
+    return list.visualItemRect(list.item(i));
+  }
+};
+
+QColor At(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+int RowOf(TColor c) {
+  for (int i = 0; i < kNamedColorCount; ++i)
+    if (NamedColors()[std::size_t(i)].value == c) return i;
+  return -1;
+}
+
+struct RowCase {
+  const char* name;
+  int row;
+  TColor selected;      // what the list highlights
+  QColor background;    // the row's fill
+  QColor swatch;        // the entry's colour
+  QColor caption;       // the caption's colour
+  int extraRowHeight = 0;  // what the style adds to its rows
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
+class ColorListRows : public ::testing::TestWithParam<RowCase> {};
+
+// A row: filled with the background, the swatch box from (left + 3, top + 3)
+// to (left + 33, bottom - 3), bottom and right excluded, filled with the
+// entry's colour and outlined 1 pixel black inside the box, the caption from
+// 36 pixels in, inside the row, in its colour.
+TEST_P(ColorListRows, PaintSwatchOutlineAndCaption) {
+  const RowCase& c = GetParam();
+  PaletteScope palette(KnownPalette());
+  ShownList shown(RGBToColor(191, 223, 255), c.extraRowHeight);
+  shown.list.setSelected(c.selected);
+  const QRect r = shown.RowRect(c.row);
+  // As high as the style makes a row for the font.
+  EXPECT_GE(r.height(), QFontMetrics(shown.list.font()).height() + c.extraRowHeight);
+  EXPECT_LE(r.height(), QFontMetrics(shown.list.font()).height() + c.extraRowHeight + 4);
+  const QImage image = shown.Grab(false);
+  const int left = r.left();
+  const int top = r.top();
+  const int bottom = r.top() + r.height();  // excluded
+  ASSERT_GE(r.height(), 12);
+
+  EXPECT_EQ(At(image, left, top), c.background);
+  EXPECT_EQ(At(image, left + 1, bottom - 1), c.background);
+  EXPECT_EQ(At(image, left + 34, top + 1), c.background);
+  for (int x = left + 3; x < left + 33; ++x) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(At(image, x, top + 3), Qt::black);
+    EXPECT_EQ(At(image, x, bottom - 4), Qt::black);
+    EXPECT_EQ(At(image, x, top + 2), c.background);
+    EXPECT_EQ(At(image, x, bottom - 3), c.background);
+  }
+  for (int y = top + 3; y < bottom - 3; ++y) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(At(image, left + 3, y), Qt::black);
+    EXPECT_EQ(At(image, left + 32, y), Qt::black);
+    EXPECT_EQ(At(image, left + 2, y), c.background);
+    EXPECT_EQ(At(image, left + 33, y), c.background);
+    for (int x = left + 4; x < left + 32; ++x) {
+      if (y > top + 3 && y < bottom - 4 && At(image, x, y) != c.swatch) {
+        ADD_FAILURE() << "swatch at " << x << "," << y;
+        return;
+      }
+    }
+  }
+  // The caption: nothing between the swatch and 36 pixels in; its first ink
+  // close after; some of it exactly in the caption colour; all of it inside
+  // the row, with room above and below alike give or take the descenders.
+  int firstInkX = INT_MAX;
+  int inkTop = INT_MAX;
+  int inkBottom = INT_MIN;
+  bool captionColour = false;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left + 33; x < image.width(); ++x) {
+      if (At(image, x, y) == c.background) continue;
+      firstInkX = std::min(firstInkX, x);
+      inkTop = std::min(inkTop, y);
+      inkBottom = std::max(inkBottom, y);
+      captionColour = captionColour || At(image, x, y) == c.caption;
+    }
+  }
+  // The pen starts at 36; the first glyph's ink begins its left bearing
+  // further on (give or take an antialiased pixel).
+  const QString caption = shown.list.item(c.row)->text();
+  const int bearing = std::max(QFontMetrics(shown.list.font()).leftBearing(caption.front()), 0);
+  EXPECT_GE(firstInkX, left + 36 + bearing - 1);
+  EXPECT_LE(firstInkX, left + 36 + bearing + 1);
+  EXPECT_TRUE(captionColour);
+  const int roomAbove = inkTop - top;
+  const int roomBelow = bottom - 1 - inkBottom;
+  EXPECT_LE(std::abs(roomAbove - roomBelow), QFontMetrics(shown.list.font()).descent() + 1)
+      << roomAbove << " above, " << roomBelow << " below";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Painting, ColorListRows,
+    ::testing::Values(RowCase{"Unselected", 1, clRed, QColor(191, 223, 255), QColor(128, 0, 0), QColor(0, 100, 0)},
+                      RowCase{"Selected", 1, clMaroon, QColor(20, 40, 160), QColor(128, 0, 0), QColor(255, 255, 0)},
+                      // Desktop colours are the palette's: the button face.
+                      RowCase{"DesktopColourSwatch", RowOf(clBtnFace), clBlack, QColor(191, 223, 255), QColor(200, 120, 40),
+                              QColor(0, 100, 0)},
+                      // Where the style proposes taller rows, the swatch
+                      // grows with the row and the caption stays centred.
+                      RowCase{"TallRow", 2, clRed, QColor(191, 223, 255), QColor(0, 128, 0), QColor(0, 100, 0), 16}),
+    [](const ::testing::TestParamInfo<RowCase>& c) { return std::string(c.param.name); });
+
+// While the list has the focus, the style's focus frame marks the current
+// row; nothing else changes.
+TEST(ColorListPainting, FocusFrameOnTheCurrentRowOnly) {
+  PaletteScope palette(KnownPalette());
+  ShownList shown;
+  shown.list.setSelected(clOlive);
+  const QRect current = shown.RowRect(3);
+  const QImage without = shown.Grab(false);
+  const QImage with = shown.Grab(true);
+  ASSERT_TRUE(shown.list.hasFocus());
+  int changed = 0;
+  for (int y = 0; y < with.height(); ++y) {
+    for (int x = 0; x < with.width(); ++x) {
+      if (with.pixel(x, y) == without.pixel(x, y)) continue;
+      ++changed;
+      EXPECT_TRUE(current.contains(x, y)) << x << "," << y;
+    }
+  }
+  EXPECT_GT(changed, current.width());
+  // The frame runs round the row's edge.
+  EXPECT_NE(with.pixel(current.left() + current.width() / 2, current.top()),
+            without.pixel(current.left() + current.width() / 2, current.top()));
+}
+
+// Desktop colours are resolved when drawn: a palette change shows in the
+// swatches and in a background that is a desktop colour.
+TEST(ColorListPainting, FollowsAPaletteChange) {
+  PaletteScope palette(KnownPalette());
+  ShownList shown(clWindow);
+  shown.list.setSelected(clBlack);
+  const QRect face = shown.RowRect(RowOf(clBtnFace));
+  const QPoint swatch(face.left() + 10, face.center().y());
+  const QPoint background(face.left() + 1, face.top() + 1);
+  QImage image = shown.Grab(false);
+  EXPECT_EQ(image.pixelColor(swatch), QColor(200, 120, 40));
+  EXPECT_EQ(image.pixelColor(background), QColor(230, 230, 230));
+  QPalette changed = KnownPalette();
+  changed.setColor(QPalette::Active, QPalette::Button, QColor(10, 200, 90));
+  changed.setColor(QPalette::Active, QPalette::Base, QColor(250, 240, 200));
+  QApplication::setPalette(changed);
+  image = shown.Grab(false);
+  EXPECT_EQ(image.pixelColor(swatch), QColor(10, 200, 90));
+  EXPECT_EQ(image.pixelColor(background), QColor(250, 240, 200));
+}
+
+// Rows are as high as the style makes a list row for the font: the font
+// decides, no number of ours.
+TEST(ColorListPainting, RowHeightFollowsTheFont) {
+  TColorListBox list;
+  list.resize(135, 200);
+  for (const int pixels : {10, 15, 30}) {
+    SCOPED_TRACE(pixels);
+    QFont font = WindowFont();
+    font.setPixelSize(pixels);
+    list.setFont(font);
+    const int height = list.visualItemRect(list.item(0)).height();
+    EXPECT_EQ(list.visualItemRect(list.item(1)).top(), height) << "rows follow one another";
+    // The line's height, plus what the style adds round a row (rounding of
+    // the font's fractional metrics gives a pixel either way).
+    EXPECT_GE(height, QFontMetrics(font).height());
+    EXPECT_LE(height, QFontMetrics(font).height() + 4);
+  }
+}
 
 }  // namespace
