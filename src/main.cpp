@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "app_icon.h"
 #include "unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -12,6 +13,12 @@ int main(int argc, char* argv[]) {
   // switched on by the application object's constructor, so it is switched
   // off here, after it.
   QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+  // The desktop ties the window to the installed desktop entry and its icon
+  // by these: the application name is the X11 window class the entry's
+  // StartupWMClass names, the desktop file name the entry itself (Wayland).
+  QCoreApplication::setApplicationName(QStringLiteral("sketchpad"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("sketchpad"));
+  QApplication::setWindowIcon(sketchpad::applicationIcon());
 
   const auto window = std::make_unique<TForm1>();
   Form1 = window.get();
