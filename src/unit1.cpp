@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include <QFont>
 #include <memory>
 
 #include "controls/tbuttons.h"
@@ -36,11 +37,28 @@ graphics::TRect WholePicture(TImage& image) {
   return {0, 0, picture.Width(), picture.Height()};
 }
 
+// The window's font: Purisa, bold italic, with a character height of 15
+// pixels. The character height is the em height, the line height less the
+// face's internal leading, which is what Qt's pixel size means; a point size
+// would make it depend on the screen's resolution. Every control inherits it.
+QFont WindowFont() {
+  QFont font(QStringLiteral("Purisa"));
+  font.setPixelSize(15);
+  font.setBold(true);
+  font.setItalic(true);
+  return font;
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Ui::TForm1 ui;
   ui.setupUi(this);
+  // uic applies only the size of a top-level window and only point sizes of
+  // fonts, so these two come here. setGeometry places the client area; the
+  // frame, where a window manager adds one, lies outside it.
+  setGeometry(255, 106, 924, 534);
+  setFont(WindowFont());
   ColorListBox2 = ui.ColorListBox2;
   guma = ui.guma;
   ColorListBox1 = ui.ColorListBox1;

@@ -22,9 +22,13 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // Builds the window from its definition (unit1.ui): the controls in their
-  // stored order with their stored settings, their events bound to the
-  // handlers below by name; then runs FormCreate. The window is not shown.
+  // Builds the window from its definition (unit1.ui): titled "Form1", its
+  // client area 924 x 534 at (255, 106), background $DDCDF1, font Purisa
+  // 15 px bold italic for every control; the controls in their stored order
+  // with their stored settings and accessible names, the tab order zmaz,
+  // ColorListBox2, ColorListBox1, TrackBar1, guma, TrackBar2, their events
+  // bound to the handlers below by name; then runs FormCreate. The window is
+  // not shown; when it is, zmaz has the focus.
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 

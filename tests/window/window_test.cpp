@@ -2,10 +2,13 @@
 // controls, and that every event binding reaches its handler.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QSet>
 #include <QTest>
 #include <functional>
 #include <string>
 
+#include "controls/desktopcolors.h"
 #include "controls/tbuttons.h"
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
@@ -49,8 +52,9 @@ TEST(Startup, PictureAndEngineStartAsTheProgramDoes) {
 }
 
 // Each control: made in the stored order, named after its field, at its
-// stored place with its caption.
-TEST(Definition, ControlsInStoredOrderPlaceAndCaption) {
+// stored place with its caption, its accessible name, and whether it takes
+// the keyboard focus.
+TEST(Definition, ControlsInStoredOrderPlaceCaptionNameAndFocus) {
   Pad pad;
   TForm1& f = pad.Form();
   struct Row {
@@ -58,51 +62,119 @@ TEST(Definition, ControlsInStoredOrderPlaceAndCaption) {
     const char* name;
     QRect geometry;  // labels: only the top-left counts
     const char* caption;
+    const char* accessibleName;
+    bool takesFocus;
   };
   const Row rows[] = {
-      {f.Image1, "Image1", {296, 24, 608, 496}, ""},
-      {f.zmaz, "zmaz", {6, 488, 125, 35}, "zmaz"},
-      {f.ColorListBox1, "ColorListBox1", {8, 32, 129, 186}, ""},
-      {f.TrackBar1, "TrackBar1", {8, 224, 125, 48}, ""},
-      {f.guma, "guma", {146, 184, 125, 35}, "guma"},
-      {f.TrackBar2, "TrackBar2", {149, 224, 122, 39}, ""},
-      {f.pero, "pero", {144, 32, 125, 38}, "pero"},
-      {f.obdlznik, "obdlznik", {146, 72, 123, 39}, "obdlznik"},
-      {f.elipsa, "elipsa", {150, 112, 119, 31}, "elipsa"},
-      {f.Label1, "Label1", {6, 8, 0, 0}, "farba a veľkosť pera"},
-      {f.Label2, "Label2", {176, 12, 0, 0}, "Nástroje"},
-      {f.ColorListBox2, "ColorListBox2", {6, 288, 135, 132}, ""},
-      {f.Label3, "Label3", {24, 272, 0, 0}, "farba výplne"},
-      {f.Ciara, "Ciara", {146, 147, 112, 30}, "Ciara"},
+      {f.Image1, "Image1", {296, 24, 608, 496}, "", "obrázok", false},
+      {f.zmaz, "zmaz", {6, 488, 125, 35}, "zmaz", "zmaz", true},
+      {f.ColorListBox1, "ColorListBox1", {8, 32, 129, 186}, "", "farby pera", true},
+      {f.TrackBar1, "TrackBar1", {8, 224, 125, 48}, "", "veľkosť pera", true},
+      {f.guma, "guma", {146, 184, 125, 35}, "guma", "guma", true},
+      {f.TrackBar2, "TrackBar2", {149, 224, 122, 39}, "", "veľkosť gumy", true},
+      {f.pero, "pero", {144, 32, 125, 38}, "pero", "pero", false},
+      {f.obdlznik, "obdlznik", {146, 72, 123, 39}, "obdlznik", "obdlznik", false},
+      {f.elipsa, "elipsa", {150, 112, 119, 31}, "elipsa", "elipsa", false},
+      {f.Label1, "Label1", {6, 8, 0, 0}, "farba a veľkosť pera", "farba a veľkosť pera", false},
+      {f.Label2, "Label2", {176, 12, 0, 0}, "Nástroje", "Nástroje", false},
+      {f.ColorListBox2, "ColorListBox2", {6, 288, 135, 132}, "", "farby výplne", true},
+      {f.Label3, "Label3", {24, 272, 0, 0}, "farba výplne", "farba výplne", false},
+      {f.Ciara, "Ciara", {146, 147, 112, 30}, "Ciara", "Ciara", false},
   };
   const QObjectList& children = f.children();
+  ASSERT_EQ(children.size(), std::size(rows)) << "exactly the fourteen controls";
   int index = 0;
+  QSet<QString> names;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ASSERT_NE(r.w, nullptr);
     EXPECT_EQ(r.w->objectName(), r.name);
     EXPECT_EQ(r.w->parent(), &f);
-    // Creation order: the controls are the window's first children, in order.
-    ASSERT_LT(index, children.size());
+    // Creation order: the controls are the window's children, in order.
     EXPECT_EQ(children[index++], r.w);
     if (auto* label = qobject_cast<TLabel*>(r.w)) {
       EXPECT_EQ(label->pos(), r.geometry.topLeft());
       EXPECT_EQ(label->text().toStdString(), r.caption);
-      EXPECT_EQ(label->size(), label->sizeHint()) << "sized to its text";
+      // Sized to its text in the window's font, by the font's metrics.
+      EXPECT_EQ(label->size(), label->sizeHint());
+      EXPECT_GT(label->width(), QFontMetrics(f.font()).horizontalAdvance(label->text()) - 4);
+      EXPECT_GE(label->height(), QFontMetrics(f.font()).height());
+      EXPECT_FALSE(label->autoFillBackground());
     } else {
       EXPECT_EQ(r.w->geometry(), r.geometry);
       if (auto* b = qobject_cast<QAbstractButton*>(r.w)) {
         EXPECT_EQ(b->text().toStdString(), r.caption);
+        EXPECT_TRUE(b->shortcut().isEmpty());
       }
     }
+    // What a screen reader announces; no two controls alike.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(r.w);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), r.accessibleName);
+    EXPECT_FALSE(names.contains(a->text(QAccessible::Name)));
+    names.insert(a->text(QAccessible::Name));
+    // Tab (and a click) reach exactly the push buttons, lists and sliders.
+    EXPECT_EQ((r.w->focusPolicy() & Qt::TabFocus) != 0, r.takesFocus);
+    EXPECT_EQ((r.w->focusPolicy() & Qt::ClickFocus) != 0, r.takesFocus);
   }
-  EXPECT_EQ(f.size(), QSize(924, 534));
-  for (TTrackBar* bar : {f.TrackBar1, f.TrackBar2}) {
-    EXPECT_EQ(bar->minimum(), 1);
-    EXPECT_EQ(bar->maximum(), 50);
+}
+
+// The settings of each kind of control beyond place and caption.
+TEST(Definition, SlidersToolButtonsListsAndPicture) {
+  Pad pad;
+  TForm1& f = pad.Form();
+  struct BarRow {
+    TTrackBar* bar;
+    int position;
+  };
+  for (const BarRow& r : {BarRow{f.TrackBar1, 5}, BarRow{f.TrackBar2, 1}}) {
+    SCOPED_TRACE(r.bar->objectName().toStdString());
+    EXPECT_EQ(r.bar->orientation(), Qt::Horizontal);
+    EXPECT_EQ(r.bar->minimum(), 1);
+    EXPECT_EQ(r.bar->maximum(), 50);
+    EXPECT_EQ(r.bar->Position(), r.position);
+    EXPECT_EQ(r.bar->tickPosition(), QSlider::TicksBelow);
+    EXPECT_EQ(r.bar->tickInterval(), 1);
+    EXPECT_EQ(r.bar->singleStep(), 1);
+    EXPECT_EQ(r.bar->pageStep(), 2);
+    EXPECT_FALSE(r.bar->autoFillBackground());
+    // Whole values within 1..50 only, whatever is asked.
+    for (const auto& [asked, kept] : {std::pair{0, 1}, {-7, 1}, {51, 50}, {1000, 50}, {r.position, r.position}}) {
+      r.bar->SetPosition(asked);
+      EXPECT_EQ(r.bar->Position(), kept) << asked;
+    }
   }
-  for (TSpeedButton* b : {f.pero, f.obdlznik, f.elipsa, f.Ciara}) EXPECT_EQ(b->GroupIndex(), 1);
-  EXPECT_EQ(f.ColorListBox1->Color(), RGBToColor(191, 223, 255));
+  for (TSpeedButton* b : {f.pero, f.obdlznik, f.elipsa, f.Ciara}) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    EXPECT_EQ(b->GroupIndex(), 1);
+    EXPECT_EQ(b->Down(), b == f.Ciara);
+    EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextOnly);
+  }
+  struct ListRow {
+    TColorListBox* list;
+    TColor color;
+    TColor selected;
+    int itemIndex;
+  };
+  for (const ListRow& r : {ListRow{f.ColorListBox1, RGBToColor(191, 223, 255), clNone, -1},
+                           ListRow{f.ColorListBox2, clWindow, clBlack, 0}}) {
+    SCOPED_TRACE(r.list->objectName().toStdString());
+    EXPECT_EQ(r.list->count(), kNamedColorCount);
+    EXPECT_EQ(r.list->SwatchWidth(), 30);
+    EXPECT_EQ(r.list->Color(), r.color);
+    EXPECT_EQ(r.list->Selected(), r.selected);
+    EXPECT_EQ(r.list->ItemIndex(), r.itemIndex);
+    EXPECT_EQ(r.list->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(r.list->isSortingEnabled());
+    EXPECT_EQ(r.list->frameShape(), QFrame::StyledPanel);
+    EXPECT_EQ(r.list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_NE(r.list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(r.list->palette().color(QPalette::Base).rgb(), DesktopPixel(r.color));
+  }
+  // The picture: no border, unscaled at the control's top-left, its own size.
+  EXPECT_EQ(f.Image1->contentsRect(), f.Image1->rect());
+  EXPECT_EQ(pad.Picture().Width(), f.Image1->width());
+  EXPECT_EQ(pad.Picture().Height(), f.Image1->height());
 }
 
 // Every binding of the definition, exercised through real input on its
