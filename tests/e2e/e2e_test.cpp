@@ -1,0 +1,258 @@
+// The real program in a real X server: a private Xvfb with no window manager
+// (so no frame), input through XTest (xdotool), the screen's pixels read
+// back. Each test starts the program, acts as a user would, and ends it the
+// way a window manager does when the user closes the window; the program must
+// then exit with status 0 and have printed nothing.
+//
+//   e2e_test --program <path of sketchpad>
+//
+// Exits with 77 (reported as skipped) where Xvfb or xdotool is missing.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <csignal>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sys/prctl.h>
+
+#include "x_session.h"
+
+namespace {
+
+XServer* g_server = nullptr;
+QString g_program;
+
+// Where the window's client area stands (the whole window: there is no frame)
+// and the picture in it.
+const QRect kClientArea(255, 106, 924, 534);
+const QPoint kPicture(296, 24);
+const QColor kWindowColour(241, 205, 221);
+// Spots of the client area where only the window's background shows.
+const QPoint kBareSpots[] = {{200, 400}, {280, 300}, {920, 10}, {600, 527}};
+
+class Sketchpad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    x_ = std::make_unique<XConnection>(g_server->Display());
+    ASSERT_TRUE(x_->Ok());
+    ASSERT_TRUE(runtimeDir_.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", g_server->Display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_RUNTIME_DIR", runtimeDir_.path());
+    env.remove("QT_FATAL_WARNINGS");
+    program_.setProcessEnvironment(env);
+    program_.setProgram(g_program);
+    program_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    program_.start();
+    ASSERT_TRUE(program_.waitForStarted()) << program_.errorString().toStdString();
+
+    std::optional<XWindow> found;
+    ASSERT_TRUE(WaitUntil([&] { return (found = x_->FindViewable("Form1")).has_value(); })) << "no window titled Form1";
+    window_ = *found;
+    // Everything below acts on stored positions: the window must stand at its
+    // own. Then wait until it is painted.
+    ASSERT_EQ(x_->Geometry(window_), kClientArea);
+    ASSERT_TRUE(WaitUntil([&] {
+      const QImage shot = Shot();
+      return std::all_of(std::begin(kBareSpots), std::end(kBareSpots),
+                         [&](QPoint p) { return shot.pixelColor(p) == kWindowColour; }) &&
+             shot.pixelColor(kPicture + QPoint(300, 240)) == Qt::black;
+    })) << "the window is not painted as it should be";
+  }
+
+  void TearDown() override {
+    if (HasFailure()) {
+      const QString file = QString("e2e-%1.png").arg(::testing::UnitTest::GetInstance()->current_test_info()->name());
+      last_.save(file);
+      std::cout << "[ SAVED    ] the last screenshot of the client area: " << file.toStdString() << "\n";
+    }
+    if (program_.state() != QProcess::NotRunning) Close();
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+    const QByteArray errors = program_.readAllStandardError();
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+  }
+
+  // Closes the window as a window manager does for the user, and waits for
+  // the program to end.
+  void Close() {
+    ASSERT_TRUE(x_->TakesDeleteRequests(window_));
+    x_->RequestClose(window_);
+    EXPECT_TRUE(program_.waitForFinished(10'000)) << "the program did not end when its window was closed";
+  }
+
+  // The client area as the screen shows it.
+  QImage Shot() {
+    last_ = x_->Grab(kClientArea);
+    return last_;
+  }
+
+  // One xdotool run: its commands reach the X server in one go.
+  static void Xdotool(const QStringList& commands) { ASSERT_EQ(QProcess::execute("xdotool", commands), 0) << "xdotool"; }
+  // xdotool's words for moving the pointer to a point of the client area, or
+  // of the picture.
+  static QStringList To(QPoint client) {
+    return {"mousemove", QString::number(kClientArea.x() + client.x()), QString::number(kClientArea.y() + client.y())};
+  }
+  static QStringList ToPicture(QPoint p) { return To(kPicture + p); }
+  static QStringList Keys(const QString& key, int times) {
+    QStringList words;
+    for (int i = 0; i < times; ++i) words << "key" << key;
+    return words;
+  }
+  // The first row of a colour list (clBlack): a click there gives the list
+  // the focus, and keys then walk it.
+  static QStringList ClickFirstRow(QPoint listTopLeft) { return To(listTopLeft + QPoint(20, 10)) << "click" << "1"; }
+
+  std::unique_ptr<XConnection> x_;
+  QTemporaryDir runtimeDir_;
+  QProcess program_;
+  XWindow window_ = 0;
+  QImage last_;
+};
+
+// Placement, class, icon, frame wishes and look, as the X server has them.
+TEST_F(Sketchpad, StandsWhereStoredAndIdentifiesItself) {
+  // Placed by the program itself: the client area at (255, 106), 924 x 534
+  // (checked on start), its wish recorded for window managers.
+  // The window class matches the desktop entry's StartupWMClass, so a desktop
+  // ties the window to the installed entry and its icon.
+  const QStringList wmClass = x_->WmClass(window_);
+  EXPECT_EQ(wmClass, QStringList({"sketchpad", "sketchpad"}));
+  QFile entry(SKETCHPAD_SOURCE_DIR "/resources/sketchpad.desktop");
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(entry.readAll().split('\n').contains("StartupWMClass=" + wmClass.value(1).toUtf8()));
+  // The icon in its six drawn sizes.
+  std::set<int> sides;
+  for (const QSize s : x_->IconSizes(window_)) {
+    EXPECT_EQ(s.width(), s.height());
+    sides.insert(s.width());
+  }
+  EXPECT_EQ(sides, (std::set<int>{16, 32, 48, 64, 128, 256}));
+  // A sizeable frame with title, system menu, minimise and maximise buttons.
+  const std::vector<unsigned long> motif = x_->MotifHints(window_);
+  ASSERT_EQ(motif.size(), 3u);
+  constexpr unsigned long kFunctionsAndDecorations = 0x3;
+  constexpr unsigned long kResizeMoveMinimiseMaximiseClose = 0x3e;
+  constexpr unsigned long kBorderResizeTitleMenuMinimiseMaximise = 0x7e;
+  EXPECT_EQ(motif[0] & kFunctionsAndDecorations, kFunctionsAndDecorations);
+  EXPECT_EQ(motif[1] & (kResizeMoveMinimiseMaximiseClose | 1), kResizeMoveMinimiseMaximiseClose);
+  EXPECT_EQ(motif[2] & (kBorderResizeTitleMenuMinimiseMaximise | 1), kBorderResizeTitleMenuMinimiseMaximise);
+  const std::optional<QSize> min = x_->MinSize(window_);
+  const std::optional<QSize> max = x_->MaxSize(window_);
+  EXPECT_FALSE(min && max && *min == *max) << "fixed size";
+  // The background round the controls, the black picture, and controls drawn
+  // over the background (the zmaz button, the pen colour list).
+  const QImage shot = Shot();
+  for (const QPoint p : kBareSpots) EXPECT_EQ(shot.pixelColor(p), kWindowColour) << p.x() << "," << p.y();
+  EXPECT_EQ(shot.pixelColor(kPicture), Qt::black);
+  EXPECT_EQ(shot.pixelColor(kPicture + QPoint(607, 495)), Qt::black);
+  EXPECT_EQ(shot.pixelColor(kPicture + QPoint(-1, -1)), kWindowColour);
+  EXPECT_EQ(shot.pixelColor(kPicture + QPoint(608, 496)), kWindowColour);
+  EXPECT_NE(shot.pixelColor(6 + 62, 488 + 5), kWindowColour);
+  EXPECT_EQ(shot.pixelColor(8 + 100, 32 + 180), QColor(191, 223, 255));
+}
+
+// A tool, a pen colour and width, a fill colour, all picked with the mouse
+// and keys on the controls, then a drag on the picture.
+TEST_F(Sketchpad, DrawsARectangleWithThePickedToolAndColours) {
+  const QPoint penList(8, 32);
+  const QPoint fillList(6, 288);
+  // The pen: the list's first row, Tab to the width slider and five steps
+  // right (a white pen 10 wide), Shift+Tab back and nine rows down (clRed).
+  Xdotool(ClickFirstRow(penList) << "key" << "Tab" << Keys("Right", 5) << "key" << "shift+Tab" << Keys("Down", 9));
+  // The fill: ten rows down from clBlack, clLime.
+  Xdotool(ClickFirstRow(fillList) << Keys("Down", 10));
+  // The rectangle tool, and a drag from (100, 100) to (300, 250).
+  Xdotool(To({207, 91}) << "click" << "1");
+  Xdotool(ToPicture({100, 100}) << "mousedown" << "1" << ToPicture({200, 180}) << ToPicture({300, 250}) << "mouseup"
+                                << "1");
+
+  const QColor red(255, 0, 0);
+  const QColor lime(0, 255, 0);
+  ASSERT_TRUE(WaitUntil([&] { return Shot().pixelColor(kPicture + QPoint(200, 175)) == lime; }))
+      << "no rectangle filled lime";
+  const QImage shot = Shot();
+  struct Spot {
+    QPoint at;  // in the picture
+    QColor colour;
+  };
+  // The box covers x 100..299 and y 100..249; the pen, 10 wide, is centred
+  // on its edge lines, 5 pixels out and 4 in.
+  const Spot spots[] = {
+      {{94, 175}, Qt::black}, {{95, 175}, red},  {{104, 175}, red},  {{105, 175}, lime}, {{293, 175}, lime},
+      {{294, 175}, red},      {{303, 175}, red}, {{304, 175}, Qt::black}, {{200, 94}, Qt::black},
+      {{200, 95}, red},       {{200, 104}, red}, {{200, 105}, lime}, {{200, 243}, lime}, {{200, 244}, red},
+      {{200, 253}, red},      {{200, 254}, Qt::black}, {{50, 50}, Qt::black}, {{500, 400}, Qt::black},
+  };
+  for (const Spot& s : spots)
+    EXPECT_EQ(shot.pixelColor(kPicture + s.at), s.colour) << "picture " << s.at.x() << "," << s.at.y();
+}
+
+// Every motion the X server reports during a drag reaches the freehand pen:
+// a zigzag sent in one burst has each of its tips drawn. Merging motion
+// events, as Qt does unless told not to, would join far fewer points and
+// leave tips out.
+TEST_F(Sketchpad, DrawsEveryTipOfAFastZigzag) {
+  // A white pen 6 wide: the pen list's first row, Tab to the width slider,
+  // one step right. Then the freehand pen.
+  Xdotool(ClickFirstRow({8, 32}) << "key" << "Tab" << "key" << "Right");
+  Xdotool(To({206, 51}) << "click" << "1");
+  std::vector<QPoint> tips;
+  for (int i = 0; i <= 20; ++i) tips.emplace_back(40 + 25 * i, i % 2 == 0 ? 120 : 380);
+  QStringList burst = ToPicture({20, 250}) << "mousedown" << "1";
+  for (const QPoint tip : tips) burst << ToPicture(tip);
+  burst << "mouseup" << "1";
+  Xdotool(burst);
+
+  const QColor white(255, 255, 255);
+  ASSERT_TRUE(WaitUntil([&] { return Shot().pixelColor(kPicture + tips.back()) == white; }))
+      << "the stroke never reached its last point";
+  const QImage shot = Shot();
+  for (const QPoint tip : tips) EXPECT_EQ(shot.pixelColor(kPicture + tip), white) << "tip " << tip.x() << "," << tip.y();
+}
+
+// Closing the window, as the user does through the window manager, ends the
+// program with status 0 (checked for every test as it ends).
+TEST_F(Sketchpad, EndsWithStatusZeroWhenTheWindowIsClosed) {
+  Close();
+  EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program_.exitCode(), 0);
+  EXPECT_FALSE(x_->Exists(window_));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--program") g_program = QString::fromLocal8Bit(argv[i + 1]);
+  if (g_program.isEmpty()) {
+    std::cerr << "usage: e2e_test --program <path of sketchpad>\n";
+    return 2;
+  }
+  for (const char* tool : {"Xvfb", "xdotool"}) {
+    if (QStandardPaths::findExecutable(tool).isEmpty()) {
+      std::cout << "SKIPPED: " << tool << " is not installed (scripts/deps.sh installs it)\n";
+      return 77;
+    }
+  }
+  // Before any thread exists: the server is forked.
+  XServer server;
+  if (server.Display().isEmpty()) {
+    std::cerr << "Xvfb did not start\n";
+    return 1;
+  }
+  g_server = &server;
+  // xdotool reaches the server through DISPLAY.
+  qputenv("DISPLAY", server.Display().toLocal8Bit());
+  QCoreApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,208 @@
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+XServer::XServer() {
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ == 0) {
+    // The server must not outlive the test, whatever ends it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    close(fds[0]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    const std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  if (pid_ < 0) {
+    close(fds[0]);
+    return;
+  }
+  // The server writes its display number once it accepts connections.
+  std::string number;
+  char c = 0;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (!number.empty()) display_ = QStringLiteral(":") + QString::fromStdString(number);
+}
+
+XServer::~XServer() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+XConnection::XConnection(const QString& display) : dpy_(XOpenDisplay(display.toLocal8Bit().constData())) {}
+
+XConnection::~XConnection() {
+  if (dpy_) XCloseDisplay(dpy_);
+}
+
+std::optional<XWindow> XConnection::FindViewable(const QString& title) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  std::optional<XWindow> found;
+  if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count)) return found;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(dpy_, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    char* name = nullptr;
+    if (XFetchName(dpy_, children[i], &name) && name) {
+      if (QString::fromUtf8(name) == title) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool XConnection::Exists(XWindow w) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  bool exists = false;
+  if (XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count)) {
+    for (unsigned int i = 0; i < count; ++i) exists = exists || children[i] == w;
+  }
+  if (children) XFree(children);
+  return exists;
+}
+
+QRect XConnection::Geometry(XWindow w) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(dpy_, w, &attributes)) return {};
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+std::vector<unsigned long> XConnection::Property(XWindow w, const char* name, unsigned long type) {
+  std::vector<unsigned long> values;
+  const Atom atom = XInternAtom(dpy_, name, False);
+  long offset = 0;
+  for (;;) {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy_, w, atom, offset, 1 << 16, False, type, &actualType, &format, &count, &after, &data) !=
+            Success ||
+        format != 32) {
+      if (data) XFree(data);
+      return values;
+    }
+    // Xlib hands 32-bit items as longs.
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    values.insert(values.end(), items, items + count);
+    offset += static_cast<long>(count);
+    XFree(data);
+    if (after == 0) return values;
+  }
+}
+
+QStringList XConnection::WmClass(XWindow w) {
+  XClassHint hint{};
+  QStringList names;
+  if (XGetClassHint(dpy_, w, &hint)) {
+    names << QString::fromLocal8Bit(hint.res_name) << QString::fromLocal8Bit(hint.res_class);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
+  return names;
+}
+
+std::vector<QSize> XConnection::IconSizes(XWindow w) {
+  const std::vector<unsigned long> data = Property(w, "_NET_WM_ICON", XA_CARDINAL);
+  std::vector<QSize> sizes;
+  // Width, height, then width * height pixels, picture after picture.
+  for (std::size_t i = 0; i + 2 <= data.size();) {
+    const unsigned long width = data[i];
+    const unsigned long height = data[i + 1];
+    if (width == 0 || height == 0 || width > 4096 || height > 4096) break;
+    sizes.emplace_back(int(width), int(height));
+    i += 2 + width * height;
+  }
+  return sizes;
+}
+
+std::vector<unsigned long> XConnection::MotifHints(XWindow w) {
+  std::vector<unsigned long> hints = Property(w, "_MOTIF_WM_HINTS", AnyPropertyType);
+  if (hints.size() > 3) hints.resize(3);
+  return hints;
+}
+
+std::optional<QSize> XConnection::MinSize(XWindow w) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!XGetWMNormalHints(dpy_, w, &hints, &supplied) || !(hints.flags & PMinSize)) return std::nullopt;
+  return QSize(hints.min_width, hints.min_height);
+}
+
+std::optional<QSize> XConnection::MaxSize(XWindow w) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!XGetWMNormalHints(dpy_, w, &hints, &supplied) || !(hints.flags & PMaxSize)) return std::nullopt;
+  return QSize(hints.max_width, hints.max_height);
+}
+
+bool XConnection::TakesDeleteRequests(XWindow w) {
+  Atom* protocols = nullptr;
+  int count = 0;
+  bool takes = false;
+  const Atom deleteWindow = XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
+  if (XGetWMProtocols(dpy_, w, &protocols, &count)) {
+    for (int i = 0; i < count; ++i) takes = takes || protocols[i] == deleteWindow;
+    XFree(protocols);
+  }
+  return takes;
+}
+
+void XConnection::RequestClose(XWindow w) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = w;
+  event.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy_, w, False, NoEventMask, &event);
+  XSync(dpy_, False);
+}
+
+QImage XConnection::Grab(const QRect& area) {
+  XImage* shot = XGetImage(dpy_, DefaultRootWindow(dpy_), area.x(), area.y(), unsigned(area.width()),
+                           unsigned(area.height()), AllPlanes, ZPixmap);
+  QImage image(area.size(), QImage::Format_RGB32);
+  if (!shot) {
+    image.fill(Qt::magenta);
+    return image;
+  }
+  // A 24-bit TrueColor screen: red, green and blue in the pixel's bytes 2, 1, 0.
+  for (int y = 0; y < area.height(); ++y)
+    for (int x = 0; x < area.width(); ++x)
+      image.setPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(shot, x, y) & 0xFFFFFFu));
+  XDestroyImage(shot);
+  return image;
+}

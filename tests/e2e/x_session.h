@@ -1,0 +1,94 @@
+// What the end-to-end test needs of a real X server: a private Xvfb, a
+// connection that reads windows, their properties and the screen's pixels,
+// and a normal close request for a window. Input goes through xdotool (XTest),
+// as a user's would.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+using Display = struct _XDisplay;
+using XWindow = unsigned long;
+
+// Waits until `done()` holds, polling every few milliseconds; false if it
+// still does not hold after `limit`.
+template <typename F>
+bool WaitUntil(F&& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// An Xvfb server on a display number it picks itself (-displayfd), one
+// screen of 1280 x 1024 at 24 bits, no window manager. Stopped with the
+// object, and by the kernel if this process dies first.
+class XServer {
+ public:
+  // Starts the server; Display() is empty if it could not be started.
+  // Call before any thread exists (it forks).
+  XServer();
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  // ":N", or empty.
+  const QString& Display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  QString display_;
+};
+
+// A client connection to the server, for reading what the program shows.
+class XConnection {
+ public:
+  explicit XConnection(const QString& display);
+  ~XConnection();
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
+
+  bool Ok() const { return dpy_ != nullptr; }
+
+  // A viewable top-level window titled `title`, once there is one.
+  std::optional<XWindow> FindViewable(const QString& title);
+  bool Exists(XWindow w);
+
+  // The window's area in root coordinates (no frame without a window manager).
+  QRect Geometry(XWindow w);
+  // WM_CLASS: instance and class name.
+  QStringList WmClass(XWindow w);
+  // The sizes of the pictures the window offers in _NET_WM_ICON.
+  std::vector<QSize> IconSizes(XWindow w);
+  // _MOTIF_WM_HINTS: flags, functions, decorations; empty if unset.
+  std::vector<unsigned long> MotifHints(XWindow w);
+  // WM_NORMAL_HINTS' minimum and maximum size, where set.
+  std::optional<QSize> MinSize(XWindow w);
+  std::optional<QSize> MaxSize(XWindow w);
+  // Whether WM_PROTOCOLS lists WM_DELETE_WINDOW.
+  bool TakesDeleteRequests(XWindow w);
+  // What a window manager sends when the user closes the window: a
+  // WM_PROTOCOLS client message carrying WM_DELETE_WINDOW.
+  void RequestClose(XWindow w);
+
+  // The root window's pixels inside `area`, as RGB32.
+  QImage Grab(const QRect& area);
+
+ private:
+  std::vector<unsigned long> Property(XWindow w, const char* name, unsigned long type);
+
+  Display* dpy_ = nullptr;
+};
+
+template <typename F>
+bool WaitUntil(F&& done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  return true;
+}
