@@ -47,6 +47,9 @@ class Sketchpad : public ::testing::Test {
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("XDG_RUNTIME_DIR", runtimeDir_.path());
     env.remove("QT_FATAL_WARNINGS");
+    // A sanitized build reports leaks at exit, also those of the libraries
+    // under Qt; only ours count.
+    env.insert("LSAN_OPTIONS", "suppressions=" SKETCHPAD_SOURCE_DIR "/tests/e2e/lsan.supp:print_suppressions=0");
     program_.setProcessEnvironment(env);
     program_.setProgram(g_program);
     program_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
@@ -69,7 +72,9 @@ class Sketchpad : public ::testing::Test {
 
   void TearDown() override {
     if (HasFailure()) {
-      const QString file = QString("e2e-%1.png").arg(::testing::UnitTest::GetInstance()->current_test_info()->name());
+      const QString file = QString("%1/e2e-%2.png")
+                               .arg(QCoreApplication::applicationDirPath(),
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
       last_.save(file);
       std::cout << "[ SAVED    ] the last screenshot of the client area: " << file.toStdString() << "\n";
     }
