@@ -1,6 +1,20 @@
 // The colour list: an owner-drawn list of the 51 named colours, in the fixed
 // order of graphics::NamedColors(), each row a swatch and the colour's
-// identifier.
+// identifier. Single selection, no sorting, vertical scrolling only.
+//
+// Each row is as high as the style's item size hint for its caption in the
+// list's font, and is painted so (left, top, bottom: the row's edges, bottom
+// excluded):
+// - the whole row in Color(), or in the desktop's highlight colour when the
+//   entry is selected;
+// - the swatch, the box from (left + 3, top + 3) to (left + 3 + SwatchWidth(),
+//   bottom - 3), right and bottom excluded, in the entry's colour, outlined
+//   1 pixel black inside that box;
+// - the caption from left + 36, vertically centred, in the desktop's
+//   highlight-text colour when selected, its window-text colour otherwise;
+// - on the current row while the list has the focus, the style's focus frame.
+// Desktop colours (the entries', Color()'s, highlight and text) are those of
+// the application's palette at the time of painting.
 #pragma once
 
 #include <QListWidget>
