@@ -11,6 +11,7 @@ required=(
   fonts-tlwg-purisa        # the window's font
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick   # the end-to-end test in a real X server
+  libx11-dev               # the end-to-end test reads the screen through Xlib
   dpkg-dev                 # lets CPack work out the package's dependencies
 )
 # Wanted but not fatal where the distribution names them differently: clang's
