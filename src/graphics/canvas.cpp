@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "graphics/raster_shapes.h"
+#include "graphics/work_counter.h"
 
 namespace graphics {
 
@@ -50,7 +51,9 @@ Pixel* TBitmap::MutableBits() {
 
 void TBitmap::Assign(const TBitmap& source) {
   if (&source == this) return;
+  const work::Operation op;
   const std::size_t n = source.pixels_.size();
+  work::Pixels(n);
   if (pixels_.size() != n) pixels_.resize(n);  // same size: the storage is reused
   if (n != 0) std::memcpy(pixels_.data(), source.pixels_.data(), n * sizeof(Pixel));
   width_ = source.width_;
@@ -83,6 +86,7 @@ TCanvas::~TCanvas() = default;
 void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
 
 TRect TCanvas::LineTo(int x, int y) {
+  const work::Operation op;
   raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
   const Pixel color = ColorToPixel(Pen.Color, SystemColors);
   const int w = PenWidth(Pen.Width);
@@ -96,6 +100,7 @@ TRect TCanvas::LineTo(int x, int y) {
 }
 
 TRect TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  const work::Operation op;
   const i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
   if (l == r || t == b) return {};
   raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
@@ -116,6 +121,7 @@ TRect TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 }
 
 TRect TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  const work::Operation op;
   const i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
   if (l == r || t == b || target_.Empty()) return {};
   raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
@@ -126,12 +132,14 @@ TRect TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 }
 
 TRect TCanvas::FillRect(int x1, int y1, int x2, int y2) {
+  const work::Operation op;
   raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
   const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
   const i64 y0 = std::max(y1, 0), ylast = std::min(y2, target_.height_) - i64(1);
   if (x2 <= x1 || y0 > ylast) return {};
   if (x1 <= 0 && x2 >= target_.width_) {
     // Whole rows are contiguous (stride = width): one fill.
+    work::Pixels(std::uint64_t(ylast - y0 + 1) * std::uint64_t(target_.width_));
     raster::FillPixels(painter.Row(int(y0)), std::size_t(ylast - y0 + 1) * std::size_t(target_.width_), brush);
     painter.Note(0, int(y0), target_.width_ - 1, int(ylast));
   } else {
@@ -141,6 +149,7 @@ TRect TCanvas::FillRect(int x1, int y1, int x2, int y2) {
 }
 
 TRect TCanvas::Draw(int x, int y, const TBitmap& source) {
+  const work::Operation op;
   if (source.Empty() || target_.Empty()) return {};
   TBitmap& dst = target_;
   if (x == 0 && y == 0 && source.copyOfSerial_ == dst.serial_ && source.copyOfEpoch_ == dst.snapshotEpoch_ &&
@@ -148,6 +157,7 @@ TRect TCanvas::Draw(int x, int y, const TBitmap& source) {
     // The latest untouched copy of this bitmap: outside the area changed
     // since it was taken the two are equal, so only that area is copied.
     const TRect r = dst.changedSinceSnapshot_;
+    work::Pixels(std::uint64_t(r.Width()) * std::uint64_t(r.Height()));
     for (int row = r.Top; row < r.Bottom; ++row) {
       const std::size_t off = std::size_t(row) * std::size_t(dst.width_) + std::size_t(r.Left);
       std::memcpy(dst.pixels_.data() + off, source.pixels_.data() + off, std::size_t(r.Width()) * sizeof(Pixel));
@@ -163,6 +173,7 @@ TRect TCanvas::Draw(int x, int y, const TBitmap& source) {
   const i64 bottom = std::min<i64>(i64(y) + source.height_, dst.height_);
   if (left >= right || top >= bottom) return {};
   const std::size_t bytes = std::size_t(right - left) * sizeof(Pixel);
+  work::Pixels(std::uint64_t(right - left) * std::uint64_t(bottom - top));
   auto copyRow = [&](i64 row) {
     const Pixel* from = source.pixels_.data() + std::size_t(row - y) * std::size_t(source.width_) + std::size_t(left - x);
     Pixel* to = dst.pixels_.data() + std::size_t(row) * std::size_t(dst.width_) + std::size_t(left);

@@ -72,6 +72,7 @@ class Q1Path {
   // orbit keeps moving. The path itself never meets one, so the map still
   // agrees with the walk wherever the path goes.
   void Step(State& s) const {
+    work::Steps();
     const i128 e2 = 2 * s.err;
     bool mx = e2 >= s.dx, my = e2 <= s.dy;
     if (!mx && !my) mx = my = true;
@@ -112,6 +113,7 @@ class Q1Path {
     const i64 tStart = TStart();
     if (t <= tStart) return Start();
     for (i64 back = 48;; back *= 4) {
+      work::Steps();
       const i64 t0 = t - back;
       State s;
       if (t0 <= tStart + 2 || !Enter(t0, t, s)) {
@@ -131,6 +133,7 @@ class Q1Path {
   // that holds on its column; both conditions are monotone, so where the
   // stretch ends is a binary search.
   void Leap(State& s, i64 tCap) const {
+    work::Steps();
     constexpr i64 kProbe = 16;
     const i128 e2 = 2 * s.err;
     const bool mx = e2 >= s.dx, my = e2 <= s.dy;
@@ -184,6 +187,7 @@ class Q1Path {
     guess = std::clamp(guess, lo, hi);
     if (pred(guess)) {
       for (i64 step = 1;; step *= 2) {
+        work::Steps();
         const i64 probe = guess - step;
         if (probe <= lo) return FirstTrue(lo, guess - 1, pred);
         if (!pred(probe)) return FirstTrue(probe + 1, guess - 1, pred);
@@ -191,6 +195,7 @@ class Q1Path {
       }
     }
     for (i64 step = 1;; step *= 2) {
+      work::Steps();
       const i64 probe = guess + step;
       if (probe >= hi) return FirstTrue(guess + 1, hi, pred);
       if (pred(probe)) return FirstTrue(guess + 1, probe - 1, pred);
@@ -201,6 +206,7 @@ class Q1Path {
   template <typename Pred>
   static i64 FirstTrue(i64 lo, i64 hi, Pred pred) {  // pred monotone on [lo, hi]; hi + 1 when never
     while (lo <= hi) {
+      work::Steps();
       const i64 mid = lo + (hi - lo) / 2;
       if (pred(mid)) {
         hi = mid - 1;
@@ -341,12 +347,16 @@ QuarterWalk EnterQuarter(i64 width, i64 height, i64 X, i64 Y) {
 }
 
 void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out, i64 shortWalk) {
+  work::Steps(std::uint64_t(y1 - y0 + 1));
   for (i64 y = y0; y <= y1; ++y) out[y - y0] = {0, 1};
   const Q1Path path(width, height);
   const i64 ya = std::max(y0, height / 2);
   if (ya > y1) return;
   const i64 lowX = wx0 - 1, highX = wx1 + 1;
-  auto set = [&](i64 y, i64 hi, i64 lo) { out[y - y0] = {std::clamp(hi, lowX, highX), std::clamp(lo, lowX, highX)}; };
+  auto set = [&](i64 y, i64 hi, i64 lo) {
+    work::Steps();
+    out[y - y0] = {std::clamp(hi, lowX, highX), std::clamp(lo, lowX, highX)};
+  };
 
   // Often the rows asked for are crossed wholly right of the window (the
   // bitmap lies inside a huge ellipse): the path reaches column highX only

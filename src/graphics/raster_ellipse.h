@@ -27,6 +27,7 @@ struct QuarterWalk {
   bool Done() const { return x < halfW; }
   // One step; returns 0 for a move in x only, 1 for y only, 2 for both.
   int Step() {
+    work::Steps();
     const i128 e2 = 2 * err;
     int moved = 0;
     if (e2 >= dx) {

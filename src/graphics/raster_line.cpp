@@ -141,6 +141,7 @@ void BuildDot(DotProfile& dot, int w) {
       const int n = body.Next(iv);
       for (int i = 0; i < n; ++i) {
         for (i64 x = iv[i].lo; x <= iv[i].hi; ++x) {
+          work::Steps();
           bool covered = false;
           for (int e = 0; e < 2 && !covered; ++e) {
             const i64 cx = e == 0 ? 0 : ex, cy = e == 0 ? 0 : 1;
@@ -260,8 +261,10 @@ void BodyRows::PaintFast(SpanPainter& painter, i64 yEnd, Pixel color) {
   auto rows = [&](auto fill) {
     Pixel* row = painter.Row(static_cast<int>(row_));
     for (i64 y = row_; y <= yEnd; ++y, row += painter.Width()) {
+      work::Steps();
       const i64 x0 = std::max<i64>(l.x, 0), x1 = std::min<i64>(r.x - 1, lastColumn);
       if (x0 <= x1) {
+        work::Pixels(std::uint64_t(x1 - x0 + 1));
         fill(row + x0, std::size_t(x1 - x0 + 1));
         minX = std::min(minX, x0);
         maxX = std::max(maxX, x1);
@@ -286,6 +289,7 @@ void BodyRows::PaintFast(SpanPainter& painter, i64 yEnd, Pixel color) {
 }
 
 int BodyRows::Next(Interval out[2]) {
+  work::Steps();
   const i64 y = row_++;
   if (y < top_ || y > bottom_) return 0;
   switch (kind_) {

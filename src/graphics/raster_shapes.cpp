@@ -33,6 +33,7 @@ constexpr std::int32_t kFar = 1 << 29;  // "no path here" in the int32 row table
 // The same passes 8 lanes wide, for processors that have them.
 __attribute__((target("avx2"))) void MaxShiftedAvx2(std::int32_t* dst, const std::int32_t* src, i64 n,
                                                     std::int32_t add) {
+  work::Steps(std::uint64_t(n));
   i64 j = 0;
   const __m256i va = _mm256_set1_epi32(add);
   for (; j + 8 <= n; j += 8) {
@@ -44,6 +45,7 @@ __attribute__((target("avx2"))) void MaxShiftedAvx2(std::int32_t* dst, const std
 }
 __attribute__((target("avx2"))) void MinShiftedAvx2(std::int32_t* dst, const std::int32_t* src, i64 n,
                                                     std::int32_t add) {
+  work::Steps(std::uint64_t(n));
   i64 j = 0;
   const __m256i va = _mm256_set1_epi32(add);
   for (; j + 8 <= n; j += 8) {
@@ -57,6 +59,7 @@ __attribute__((target("avx2"))) void MinShiftedAvx2(std::int32_t* dst, const std
 
 // dst[j] = max(dst[j], src[j] + add) and the min counterpart, j < n.
 void MaxShifted(std::int32_t* dst, const std::int32_t* src, i64 n, std::int32_t add) {
+  work::Steps(std::uint64_t(n));
   i64 j = 0;
 #if defined(__SSE2__)
   const __m128i va = _mm_set1_epi32(add);
@@ -70,6 +73,7 @@ void MaxShifted(std::int32_t* dst, const std::int32_t* src, i64 n, std::int32_t 
   for (; j < n; ++j) dst[j] = std::max(dst[j], src[j] + add);
 }
 void MinShifted(std::int32_t* dst, const std::int32_t* src, i64 n, std::int32_t add) {
+  work::Steps(std::uint64_t(n));
   i64 j = 0;
 #if defined(__SSE2__)
   const __m128i va = _mm_set1_epi32(add);
@@ -108,6 +112,7 @@ void WideRows(SpanPainter& painter, int w, i64 x1, i64 y1, i64 x2, i64 y2, i64 f
   const i64 dotTop = std::min(y1, y2) + (w - 1) / 2, dotBottom = std::max(y1, y2) - half;
   const i64 fast0 = std::max(body.FastFirst(), dotTop + 1), fast1 = std::min(body.FastLast(), dotBottom - 1);
   for (i64 y = first; y <= last; ++y) {
+    work::Steps();
     if (hasBody && y == fast0 && fast0 <= fast1) {
       body.PaintFast(painter, fast1, color);
       y = fast1;
@@ -139,6 +144,7 @@ void BuildDotRows(DotRows& out, int w, i64 dy0, i64 dy1) {
   // long rows, so this costs about the rows asked for).
   Q1Runs(w, w, f0, f1, w / 2, w - 1, out.runs.data());
   for (i64 r = r0; r <= r1; ++r) {
+    work::Steps();
     const RowRun& run = out.runs[std::size_t(std::max(r, w - 1 - r) - f0)];
     if (run.lo > run.hi) continue;
     const std::size_t k = std::size_t(r - half - dy0);
@@ -250,6 +256,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
   const i64 p0 = std::max<i64>(t, 0), p1 = std::min<i64>(b - 1, bmH - 1);
   if (w <= 1) {
     for (i64 g = p0; g <= p1; ++g) {
+      work::Steps();
       i64 llo, lhi, rlo, rhi;
       if (!rightRun(g, rlo, rhi) || !leftRun(g, llo, lhi)) continue;
       if (lhi + 1 >= rlo) {
@@ -269,6 +276,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     // time grows with the path's length within the pen's reach of the
     // bitmap (the program's pens are 1..50 pixels wide).
     for (i64 g = p0; g <= p1; ++g) {
+      work::Steps();
       i64 llo, lhi, rlo, rhi;
       if (rightRun(g, rlo, rhi) && leftRun(g, llo, lhi)) painter.Span(g, llo + 1, rhi - 1, brush);
     }
@@ -343,6 +351,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     // reach the bitmap; when all of them are, there is nothing to compute.
     const std::int32_t beyond = std::int32_t(h == 0 ? ax1 - ax0 + 1 : bx1 - bx0 + 1);
     bool any = false;
+    work::Steps(std::uint64_t(ny + 2 * nu));
     for (i64 i = 0; i < ny; ++i) {
       const RowRun* run = runAt(runs, yBase + i);
       xs[std::size_t(i)] = run ? std::int32_t(run->hi - base) : -kFar;
@@ -370,6 +379,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     passes(MaxShifted, MinShifted);
 #endif
   }
+  work::Steps(2 * std::uint64_t(bmH));
   for (int h = 0; h < 2; ++h) {
     scratch.unionLo[h].assign(std::size_t(bmH), kNoLo);
     scratch.unionHi[h].assign(std::size_t(bmH), kNoHi);
@@ -381,6 +391,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
   const std::int32_t* mHi = scratch.foldHi[sources - 1].data();
   const std::int32_t* mLo = scratch.foldLo[sources - 1].data();
   for (i64 g = std::max<i64>(t + r0, 0); g <= std::min<i64>(t + r1, bmH - 1); ++g) {
+    work::Steps();
     const i64 rr = g - t;
     const std::size_t j = std::size_t(std::max(rr, H - 1 - e - rr) - u0);
     if (rLo[j] <= rHi[j]) lo[1][g] = ax0 + rLo[j] + l, hi[1][g] = ax0 + rHi[j] + l;
@@ -395,6 +406,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
   loose.reserve(std::size_t(4 * bmH + 64));
   auto stamp = [&](int h, int dir, i64 sx, i64 sy) {
     for (const DotProfile::ExtraSpan& x : dot.extras[dir]) {
+      work::Steps();
       const i64 row = sy + x.dy;
       if (row < 0 || row >= bmH) continue;
       const i64 x0 = sx + x.x0, x1 = sx + x.x1;
@@ -407,6 +419,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     }
   };
   for (i64 f = f0; f < f1; ++f) {
+    work::Steps();
     const RowRun& q0 = runsR[f - f0];
     const RowRun& q1 = runsR[f + 1 - f0];
     if (q0.lo <= q0.hi && q1.lo <= q1.hi && q1.hi == q0.lo - 1) {
@@ -422,6 +435,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
   }
 
   for (i64 g = std::max<i64>(t - up, 0); g <= std::min<i64>(b - 1 + down, bmH - 1); ++g) {
+    work::Steps();
     const i64 llo = lo[0][g], lhi = hi[0][g], rlo = lo[1][g], rhi = hi[1][g];
     i64 tlo, thi, ulo, uhi;
     if (g >= p0 && g <= p1 && leftRun(g, tlo, thi) && rightRun(g, ulo, uhi)) {

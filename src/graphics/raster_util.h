@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "graphics/canvas.h"
+#include "graphics/work_counter.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -107,17 +108,23 @@ class SpanPainter {
 
   // Columns x0..x1 inclusive of row y (any values; clipped here).
   void Span(i64 y, i64 x0, i64 x1, Pixel color) {
+    work::Steps();
     if (y < 0 || y >= height_) return;
     x0 = std::max<i64>(x0, 0);
     x1 = std::min<i64>(x1, width_ - 1);
     if (x0 > x1) return;
     const int iy = static_cast<int>(y), ix0 = static_cast<int>(x0), ix1 = static_cast<int>(x1);
+    work::Pixels(std::uint64_t(ix1 - ix0 + 1));
     FillPixels(bits_ + std::size_t(iy) * std::size_t(width_) + ix0, std::size_t(ix1 - ix0 + 1), color);
     Note(ix0, iy, ix1, iy);
   }
 
   // One pixel already known to be on the raster.
-  void Plot(int x, int y, Pixel color) { bits_[std::size_t(y) * std::size_t(width_) + x] = color; }
+  void Plot(int x, int y, Pixel color) {
+    work::Steps();
+    work::Pixels(1);
+    bits_[std::size_t(y) * std::size_t(width_) + x] = color;
+  }
   Pixel* Row(int y) { return bits_ + std::size_t(y) * std::size_t(width_); }
 
   // Widens the changed box by the inclusive box x0..x1 x y0..y1 (on the raster).
