@@ -1,0 +1,499 @@
+#include "action.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <sstream>
+
+#include "graphics/color.h"
+
+namespace stream {
+
+namespace {
+
+// Opcode byte & 15 gives the kind; moves and presses get more codes than the
+// rest, since a drag is mostly moves. 0xFF alone is Close, so that a random
+// stream seldom ends early.
+constexpr std::array<Kind, 16> kOpcodes = {
+    Kind::Press,     Kind::Release, Kind::Move,   Kind::MoveBy,      Kind::Tool,   Kind::PenColor,
+    Kind::FillColor, Kind::Slider,  Kind::Eraser, Kind::Clear,       Kind::Resize, Kind::LoseCapture,
+    Kind::MoveBy,    Kind::MoveBy,  Kind::Press,  Kind::Release,
+};
+constexpr std::uint8_t kCloseOpcode = 0xFF;
+
+std::uint8_t OpcodeOf(Kind k) {
+  if (k == Kind::Close) return kCloseOpcode;
+  return static_cast<std::uint8_t>(std::find(kOpcodes.begin(), kOpcodes.end(), k) - kOpcodes.begin());
+}
+
+int Wrap(int v, int lo, int hi) {  // v taken modulo the range lo..hi
+  const int n = hi - lo + 1;
+  return lo + ((v - lo) % n + n) % n;
+}
+
+// Every value in its range, every field the kind does not use zero.
+Action Normal(const Action& a) {
+  Action n;
+  n.kind = a.kind;
+  switch (a.kind) {
+    case Kind::Press:
+      n.quick = a.quick;
+      [[fallthrough]];
+    case Kind::Release:
+      n.button = static_cast<TMouseButton>(a.button % 5);
+      [[fallthrough]];
+    case Kind::Move:
+      n.modifiers = a.modifiers & kAllModifiers;
+      n.x = std::clamp(a.x, kMinCoordinate, kMaxCoordinate);
+      n.y = std::clamp(a.y, kMinCoordinate, kMaxCoordinate);
+      break;
+    case Kind::MoveBy:
+      n.x = std::clamp(a.x, -kMaxMoveBy - 1, kMaxMoveBy);
+      n.y = std::clamp(a.y, -kMaxMoveBy - 1, kMaxMoveBy);
+      break;
+    case Kind::Tool:
+      n.index = Wrap(a.index, 0, 3);
+      break;
+    case Kind::PenColor:
+    case Kind::FillColor:
+      n.index = Wrap(a.index, 0, kColorEntries - 1);
+      n.via = a.via % 2;
+      break;
+    case Kind::Slider:
+      n.index = std::clamp(a.index, kSliderMin, kSliderMax);
+      n.bar = static_cast<Bar>(static_cast<int>(a.bar) % 2);
+      n.via = a.via % 3;
+      break;
+    case Kind::Eraser:
+    case Kind::Clear:
+      n.via = a.via % 2;
+      break;
+    case Kind::Resize:
+      n.x = std::clamp(a.x, kMinWindowSide, kMaxWindowSide);
+      n.y = std::clamp(a.y, kMinWindowSide, kMaxWindowSide);
+      break;
+    case Kind::LoseCapture:
+    case Kind::Close:
+      break;
+  }
+  return n;
+}
+
+class Reader {
+ public:
+  explicit Reader(std::span<const std::uint8_t> b) : b_(b) {}
+  bool Done() const { return pos_ >= b_.size(); }
+  std::uint8_t Byte() { return pos_ < b_.size() ? b_[pos_++] : 0; }
+  int Int16() {
+    const unsigned lo = Byte(), hi = Byte();
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+  }
+  int UInt16() {
+    const unsigned lo = Byte(), hi = Byte();
+    return static_cast<int>(lo | (hi << 8));
+  }
+
+ private:
+  std::span<const std::uint8_t> b_;
+  std::size_t pos_ = 0;
+};
+
+void PutInt16(std::vector<std::uint8_t>& out, int v) {
+  const auto u = static_cast<std::uint16_t>(v);
+  out.push_back(static_cast<std::uint8_t>(u & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(u >> 8));
+}
+
+}  // namespace
+
+Stream Decode(std::span<const std::uint8_t> bytes) {
+  Stream s;
+  Reader r(bytes);
+  while (!r.Done()) {
+    const std::uint8_t op = r.Byte();
+    Action a;
+    a.kind = op == kCloseOpcode ? Kind::Close : kOpcodes[op & 15];
+    switch (a.kind) {
+      case Kind::Press:
+      case Kind::Release: {
+        const std::uint8_t f = r.Byte();
+        a.button = static_cast<TMouseButton>((f & 7) % 5);
+        a.quick = a.kind == Kind::Press && (f & 8) != 0;
+        a.modifiers = f >> 4;
+        a.x = r.Int16();
+        a.y = r.Int16();
+        break;
+      }
+      case Kind::Move:
+        a.modifiers = r.Byte() & kAllModifiers;
+        a.x = r.Int16();
+        a.y = r.Int16();
+        break;
+      case Kind::MoveBy:
+        a.x = static_cast<std::int8_t>(r.Byte());
+        a.y = static_cast<std::int8_t>(r.Byte());
+        break;
+      case Kind::Tool:
+        a.index = r.Byte() % 4;
+        break;
+      case Kind::PenColor:
+      case Kind::FillColor: {
+        const int v = r.Byte() % (2 * kColorEntries);
+        a.index = v % kColorEntries;
+        a.via = static_cast<std::uint8_t>(v / kColorEntries);
+        break;
+      }
+      case Kind::Slider: {
+        const std::uint8_t f = r.Byte();
+        a.bar = static_cast<Bar>(f & 1);
+        a.via = static_cast<std::uint8_t>((f >> 1) % 3);
+        a.index = kSliderMin + r.Byte() % (kSliderMax - kSliderMin + 1);
+        break;
+      }
+      case Kind::Eraser:
+      case Kind::Clear:
+        a.via = r.Byte() & 1;
+        break;
+      case Kind::Resize:
+        a.x = kMinWindowSide + r.UInt16() % (kMaxWindowSide - kMinWindowSide + 1);
+        a.y = kMinWindowSide + r.UInt16() % (kMaxWindowSide - kMinWindowSide + 1);
+        break;
+      case Kind::LoseCapture:
+      case Kind::Close:
+        break;
+    }
+    s.push_back(a);
+  }
+  return s;
+}
+
+std::vector<std::uint8_t> Encode(const Stream& s) {
+  std::vector<std::uint8_t> out;
+  for (const Action& raw : s) {
+    const Action a = Normal(raw);
+    out.push_back(OpcodeOf(a.kind));
+    switch (a.kind) {
+      case Kind::Press:
+      case Kind::Release:
+        out.push_back(static_cast<std::uint8_t>(a.button | (a.quick ? 8 : 0) | (a.modifiers << 4)));
+        PutInt16(out, a.x);
+        PutInt16(out, a.y);
+        break;
+      case Kind::Move:
+        out.push_back(a.modifiers);
+        PutInt16(out, a.x);
+        PutInt16(out, a.y);
+        break;
+      case Kind::MoveBy:
+        out.push_back(static_cast<std::uint8_t>(static_cast<std::int8_t>(a.x)));
+        out.push_back(static_cast<std::uint8_t>(static_cast<std::int8_t>(a.y)));
+        break;
+      case Kind::Tool:
+        out.push_back(static_cast<std::uint8_t>(a.index));
+        break;
+      case Kind::PenColor:
+      case Kind::FillColor:
+        out.push_back(static_cast<std::uint8_t>(a.index + a.via * kColorEntries));
+        break;
+      case Kind::Slider:
+        out.push_back(static_cast<std::uint8_t>(static_cast<int>(a.bar) | (a.via << 1)));
+        out.push_back(static_cast<std::uint8_t>(a.index - kSliderMin));
+        break;
+      case Kind::Eraser:
+      case Kind::Clear:
+        out.push_back(a.via);
+        break;
+      case Kind::Resize:
+        PutInt16(out, a.x - kMinWindowSide);
+        PutInt16(out, a.y - kMinWindowSide);
+        break;
+      case Kind::LoseCapture:
+      case Kind::Close:
+        break;
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Text form.
+
+namespace {
+
+constexpr std::array<std::string_view, 13> kKindNames = {
+    "press",  "release", "move",  "move-by", "tool",   "pen",          "fill",
+    "slider", "eraser",  "clear", "resize",  "lose-capture", "close"};
+constexpr std::array<std::string_view, 5> kButtonNames = {"left", "right", "middle", "extra1", "extra2"};
+constexpr std::array<std::string_view, 4> kModifierNames = {"shift", "ctrl", "alt", "meta"};
+constexpr std::array<std::string_view, 4> kToolNames = {"line", "rectangle", "ellipse", "pen"};
+constexpr std::array<std::string_view, 2> kViaNames = {"mouse", "keys"};
+constexpr std::array<std::string_view, 3> kSliderViaNames = {"keys", "drag", "click"};
+constexpr std::array<std::string_view, 2> kBarNames = {"pen", "eraser"};
+
+template <std::size_t N>
+int IndexOf(const std::array<std::string_view, N>& names, std::string_view word) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (names[i] == word) return static_cast<int>(i);
+  return -1;
+}
+
+std::string Modifiers(std::uint8_t m) {
+  std::string out;
+  for (int i = 0; i < 4; ++i) {
+    if ((m & (1 << i)) == 0) continue;
+    if (!out.empty()) out += '+';
+    out += kModifierNames[std::size_t(i)];
+  }
+  return out;
+}
+
+std::string_view ColorName(int index) { return graphics::NamedColors()[std::size_t(index)].name; }
+
+}  // namespace
+
+std::string ToText(const Action& raw) {
+  const Action a = Normal(raw);
+  std::ostringstream o;
+  o << kKindNames[static_cast<std::size_t>(a.kind)];
+  switch (a.kind) {
+    case Kind::Press:
+    case Kind::Release:
+      o << ' ' << kButtonNames[a.button];
+      [[fallthrough]];
+    case Kind::Move:
+      if (a.modifiers != 0) o << ' ' << Modifiers(a.modifiers);
+      if (a.quick) o << " quick";
+      o << ' ' << a.x << ' ' << a.y;
+      break;
+    case Kind::MoveBy:
+    case Kind::Resize:
+      o << ' ' << a.x << ' ' << a.y;
+      break;
+    case Kind::Tool:
+      o << ' ' << kToolNames[std::size_t(a.index)];
+      break;
+    case Kind::PenColor:
+    case Kind::FillColor:
+      o << ' ' << ColorName(a.index) << ' ' << kViaNames[a.via];
+      break;
+    case Kind::Slider:
+      o << ' ' << kBarNames[static_cast<std::size_t>(a.bar)] << ' ' << a.index << ' ' << kSliderViaNames[a.via];
+      break;
+    case Kind::Eraser:
+    case Kind::Clear:
+      o << ' ' << kViaNames[a.via];
+      break;
+    case Kind::LoseCapture:
+    case Kind::Close:
+      break;
+  }
+  return o.str();
+}
+
+std::string ToText(const Stream& s) {
+  std::string out;
+  for (const Action& a : s) out += ToText(a) + '\n';
+  return out;
+}
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+bool Int(std::string_view w, int& out) {
+  const char* end = w.data() + w.size();
+  const auto [p, ec] = std::from_chars(w.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+// One line's action; an empty string on success, else the reason.
+std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
+  const int kind = IndexOf(kKindNames, w[0]);
+  if (kind < 0) return "unknown action '" + std::string(w[0]) + "'";
+  a = Action{};
+  a.kind = static_cast<Kind>(kind);
+  std::size_t i = 1;
+  auto need = [&](std::size_t n) { return w.size() == i + n; };
+  auto two = [&](int& x, int& y) { return need(2) && Int(w[i], x) && Int(w[i + 1], y); };
+  switch (a.kind) {
+    case Kind::Press:
+    case Kind::Release:
+    case Kind::Move: {
+      if (a.kind != Kind::Move) {
+        const int b = i < w.size() ? IndexOf(kButtonNames, w[i]) : -1;
+        if (b < 0) return "expected a button (left, right, middle, extra1, extra2)";
+        a.button = static_cast<TMouseButton>(b);
+        ++i;
+      }
+      while (w.size() > i + 2) {
+        if (w[i] == "quick" && a.kind == Kind::Press) {
+          a.quick = true;
+        } else {
+          std::string_view m = w[i];
+          while (!m.empty()) {
+            const std::size_t plus = m.find('+');
+            const int bit = IndexOf(kModifierNames, m.substr(0, plus));
+            if (bit < 0) return "unknown modifier in '" + std::string(w[i]) + "'";
+            a.modifiers = static_cast<std::uint8_t>(a.modifiers | (1 << bit));
+            m = plus == std::string_view::npos ? std::string_view() : m.substr(plus + 1);
+          }
+        }
+        ++i;
+      }
+      if (!two(a.x, a.y)) return "expected x y";
+      if (a.x < kMinCoordinate || a.x > kMaxCoordinate || a.y < kMinCoordinate || a.y > kMaxCoordinate)
+        return "coordinates lie in -32768..32767";
+      return "";
+    }
+    case Kind::MoveBy:
+      if (!two(a.x, a.y)) return "expected dx dy";
+      if (std::min(a.x, a.y) < -kMaxMoveBy - 1 || std::max(a.x, a.y) > kMaxMoveBy) return "offsets lie in -128..127";
+      return "";
+    case Kind::Resize:
+      if (!two(a.x, a.y)) return "expected width height";
+      if (std::min(a.x, a.y) < kMinWindowSide || std::max(a.x, a.y) > kMaxWindowSide) return "sides lie in 1..1276";
+      return "";
+    case Kind::Tool:
+      a.index = need(1) ? IndexOf(kToolNames, w[i]) : -1;
+      return a.index < 0 ? "expected a tool (line, rectangle, ellipse, pen)" : "";
+    case Kind::PenColor:
+    case Kind::FillColor: {
+      if (!need(2)) return "expected a colour and mouse or keys";
+      a.index = -1;
+      for (int c = 0; c < kColorEntries; ++c)
+        if (ColorName(c) == w[i]) a.index = c;
+      if (a.index < 0) return "unknown colour '" + std::string(w[i]) + "'";
+      const int via = IndexOf(kViaNames, w[i + 1]);
+      if (via < 0) return "expected mouse or keys";
+      a.via = static_cast<std::uint8_t>(via);
+      return "";
+    }
+    case Kind::Slider: {
+      if (!need(3)) return "expected pen or eraser, a value and keys, drag or click";
+      const int bar = IndexOf(kBarNames, w[i]);
+      const int via = IndexOf(kSliderViaNames, w[i + 2]);
+      if (bar < 0 || via < 0 || !Int(w[i + 1], a.index)) return "expected pen or eraser, a value and keys, drag or click";
+      if (a.index < kSliderMin || a.index > kSliderMax) return "slider values lie in 1..50";
+      a.bar = static_cast<Bar>(bar);
+      a.via = static_cast<std::uint8_t>(via);
+      return "";
+    }
+    case Kind::Eraser:
+    case Kind::Clear: {
+      const int via = need(1) ? IndexOf(kViaNames, w[i]) : -1;
+      if (via < 0) return "expected mouse or keys";
+      a.via = static_cast<std::uint8_t>(via);
+      return "";
+    }
+    case Kind::LoseCapture:
+    case Kind::Close:
+      return need(0) ? "" : "takes no arguments";
+  }
+  return "unknown action";
+}
+
+}  // namespace
+
+std::optional<Stream> ParseText(std::string_view text, std::string* error) {
+  Stream s;
+  int number = 0;
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    ++number;
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const std::vector<std::string_view> w = Words(line);
+    if (w.empty()) continue;
+    Action a;
+    const std::string why = ParseLine(w, a);
+    if (!why.empty()) {
+      if (error) *error = "line " + std::to_string(number) + ": " + why;
+      return std::nullopt;
+    }
+    s.push_back(a);
+  }
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+
+Action RandomAction(std::mt19937& rng) {
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto chance = [&](int percent) { return uniform(0, 99) < percent; };
+  // Mostly over the picture and its surroundings, now and then anywhere.
+  auto place = [&](Action& a) {
+    if (chance(3)) {
+      a.x = uniform(kMinCoordinate, kMaxCoordinate);
+      a.y = uniform(kMinCoordinate, kMaxCoordinate);
+    } else {
+      a.x = uniform(-60, 668);
+      a.y = uniform(-60, 556);
+    }
+  };
+  auto button = [&] {
+    return static_cast<TMouseButton>(chance(75) ? mbLeft : uniform(1, 4));
+  };
+  Action a;
+  const int roll = uniform(0, 999);
+  if (roll < 120) {
+    a.kind = Kind::Press;
+    a.button = button();
+    a.quick = chance(15);
+    a.modifiers = static_cast<std::uint8_t>(chance(10) ? uniform(1, kAllModifiers) : 0);
+    place(a);
+  } else if (roll < 220) {
+    a.kind = Kind::Release;
+    a.button = button();
+    place(a);
+  } else if (roll < 680) {
+    a.kind = Kind::MoveBy;
+    a.x = uniform(-40, 40);
+    a.y = uniform(-40, 40);
+  } else if (roll < 730) {
+    a.kind = Kind::Move;
+    a.modifiers = static_cast<std::uint8_t>(chance(10) ? uniform(1, kAllModifiers) : 0);
+    place(a);
+  } else if (roll < 800) {
+    a.kind = Kind::Tool;
+    a.index = uniform(0, 3);
+  } else if (roll < 845) {
+    a.kind = Kind::PenColor;
+    a.index = uniform(0, kColorEntries - 1);
+    a.via = static_cast<std::uint8_t>(uniform(0, 1));
+  } else if (roll < 880) {
+    a.kind = Kind::FillColor;
+    a.index = uniform(0, kColorEntries - 1);
+    a.via = static_cast<std::uint8_t>(uniform(0, 1));
+  } else if (roll < 950) {
+    a.kind = Kind::Slider;
+    a.bar = chance(70) ? Bar::Pen : Bar::Eraser;
+    a.index = uniform(kSliderMin, kSliderMax);
+    a.via = static_cast<std::uint8_t>(uniform(0, 2));
+  } else if (roll < 975) {
+    a.kind = Kind::Eraser;
+    a.via = static_cast<std::uint8_t>(uniform(0, 1));
+  } else if (roll < 988) {
+    a.kind = Kind::Clear;
+    a.via = static_cast<std::uint8_t>(uniform(0, 1));
+  } else if (roll < 994) {
+    a.kind = Kind::Resize;
+    a.x = uniform(200, 1200);
+    a.y = uniform(150, 1000);
+  } else {
+    a.kind = Kind::LoseCapture;
+  }
+  return a;
+}
+
+}  // namespace stream

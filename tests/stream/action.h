@@ -1,0 +1,111 @@
+// A user's actions on the sketch pad's window as plain values, and two forms
+// of a sequence of them: a compact binary one, in which every byte string is
+// some valid sequence (so a fuzzer needs no grammar), and a readable text one
+// for fixtures. The fuzzer, the soak run, the benchmarks and the regression
+// fixtures all speak these.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/mousetypes.h"
+
+namespace stream {
+
+enum class Kind : std::uint8_t {
+  Press,        // a mouse button goes down at (x, y)
+  Release,      // a mouse button goes up at (x, y)
+  Move,         // the pointer moves to (x, y)
+  MoveBy,       // the pointer moves by (x, y) from where it is
+  Tool,         // a click on a tool button
+  PenColor,     // a pick in the pen colour list
+  FillColor,    // a pick in the fill colour list
+  Slider,       // the user moves a slider
+  Eraser,       // the eraser button
+  Clear,        // the clear button
+  Resize,       // the window is resized to x by y
+  LoseCapture,  // another program takes the mouse: held buttons are up without a release
+  Close,        // the window closes; nothing after it is delivered
+};
+
+// Keyboard modifiers held with a mouse event, as bits.
+enum Modifier : std::uint8_t { kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8 };
+inline constexpr std::uint8_t kAllModifiers = 15;
+
+// The tool buttons, in the order of the tool enumeration.
+enum class ToolButton : std::uint8_t { Line, Rectangle, Ellipse, Pen };
+
+// How a command reaches its control.
+enum class Via : std::uint8_t {
+  Mouse,  // lists: a left click on the entry; buttons: a left click
+  Keys,   // lists: arrow, Home and End keys; buttons: Space
+};
+
+// How a slider is moved.
+enum class SliderVia : std::uint8_t {
+  Keys,   // arrow keys, one step at a time, to the value
+  Drag,   // the thumb dragged straight to the value (one change)
+  Click,  // one left click on the groove on the value's side (a page step)
+};
+
+enum class Bar : std::uint8_t { Pen, Eraser };
+
+// Coordinates are pixels relative to the picture's top-left, kept in the
+// desktop's 16-bit range. Fields a kind does not use are zero.
+struct Action {
+  Kind kind = Kind::Move;
+  TMouseButton button = mbLeft;  // Press, Release
+  std::uint8_t modifiers = 0;    // Press, Release, Move
+  bool quick = false;            // Press: within the double-click time of the previous press
+  int x = 0;                     // Press, Release, Move: position; MoveBy: offset; Resize: width
+  int y = 0;                     //                                                   Resize: height
+  int index = 0;                 // Tool: ToolButton; colours: entry 0..50; Slider: value 1..50
+  Bar bar = Bar::Pen;            // Slider
+  std::uint8_t via = 0;          // colours, Eraser, Clear: Via; Slider: SliderVia
+
+  friend bool operator==(const Action&, const Action&) = default;
+};
+
+using Stream = std::vector<Action>;
+
+// Ranges the values are kept in.
+inline constexpr int kMinCoordinate = -32768;
+inline constexpr int kMaxCoordinate = 32767;
+inline constexpr int kMaxMoveBy = 127;  // MoveBy offsets are -128..127
+inline constexpr int kColorEntries = 51;
+inline constexpr int kSliderMin = 1;
+inline constexpr int kSliderMax = 50;
+inline constexpr int kMinWindowSide = 1;
+inline constexpr int kMaxWindowSide = 1276;
+
+// Binary form. Each action is an opcode byte and a fixed number of argument
+// bytes for its kind; argument bytes missing at the end read as zero, and
+// every value is taken modulo its range, so any byte string decodes.
+Stream Decode(std::span<const std::uint8_t> bytes);
+// The shortest bytes that decode to `s` (each value kept in its range first).
+std::vector<std::uint8_t> Encode(const Stream& s);
+
+// Text form: one action per line, '#' starts a comment. For example
+//   press left shift+ctrl 10 20     press right quick 10 20
+//   release left 10 20              move 300 -40       move-by 3 -2
+//   tool rectangle                  pen clRed mouse    fill clBtnFace keys
+//   slider pen 13 keys              slider eraser 40 drag   slider pen 2 click
+//   eraser mouse                    clear keys         resize 800 600
+//   lose-capture                    close
+std::string ToText(const Action& a);
+std::string ToText(const Stream& s);
+// Parses the text form; on a malformed line returns nothing and puts the
+// line number and the reason into `error` (when given).
+std::optional<Stream> ParseText(std::string_view text, std::string* error = nullptr);
+
+// A random action of the kind a user makes, mostly over and near the
+// picture, with the occasional far-away pointer, resize or lost capture;
+// never Close.
+Action RandomAction(std::mt19937& rng);
+
+}  // namespace stream

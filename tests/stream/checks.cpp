@@ -1,0 +1,195 @@
+#include "checks.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "controls/timage.h"
+#include "graphics/work_counter.h"
+#include "unit1_testing.h"
+
+namespace stream {
+
+namespace {
+
+constexpr int kPictureWidth = 608;
+constexpr int kPictureHeight = 496;
+
+// Adds up the regions of the paint events a widget receives.
+class PaintRecorder : public QObject {
+ public:
+  PaintRecorder(QRegion& out, QObject* parent) : QObject(parent), out_(out) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) out_ += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+
+ private:
+  QRegion& out_;
+};
+
+QRect ToQRect(const graphics::TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
+
+std::string Describe(const QRect& r) {
+  std::ostringstream o;
+  o << "[" << r.left() << "," << r.top() << " .. " << r.right() << "," << r.bottom() << "]";
+  return o.str();
+}
+
+std::string Hex(graphics::Pixel p) {
+  std::ostringstream o;
+  o << std::hex << p;
+  return o.str();
+}
+
+}  // namespace
+
+Checker::Checker(Driver& driver) : driver_(driver) {
+  TImage* image = driver_.Form().Image1;
+  graphics::TCanvas& canvas = image->Canvas();
+  // Seen beside the picture control's own use: every report still reaches it.
+  previousOnChange_ = canvas.OnChange;
+  canvas.OnChange = [this](const graphics::TRect& r) {
+    reported_.push_back(r);
+    if (previousOnChange_) previousOnChange_(r);
+  };
+  image->installEventFilter(new PaintRecorder(painted_, &context_));
+  // Connected after the window's own handler, so this runs right after it.
+  QObject::connect(image, &TImage::OnMouseMove, &context_,
+                   [this](QObject*, TShiftState, int x, int y) { AfterMove(x, y); });
+}
+
+Checker::~Checker() { driver_.Form().Image1->Canvas().OnChange = previousOnChange_; }
+
+void Checker::Fault(std::string what) { faults_.push_back(std::move(what)); }
+
+void Checker::AfterMove(int x, int y) {
+  const DrawingStateView st = ReadDrawingStateForTests();
+  if (!st.Drawing) return;
+  TImage& image = *driver_.Form().Image1;
+  const graphics::TBitmap& picture = image.Picture();
+  const int w = std::max(image.Canvas().Pen.Width, 1);
+  const int W = picture.Width(), H = picture.Height();
+
+  if (st.Rezim == rePero) {
+    const QRect limit(QPoint(std::min(penBefore_.X, x) - w / 2, std::min(penBefore_.Y, y) - w / 2),
+                      QPoint(std::max(penBefore_.X, x) + (w - 1) / 2, std::max(penBefore_.Y, y) + (w - 1) / 2));
+    for (const graphics::TRect& r : reported_) {
+      if (!limit.contains(ToQRect(r)))
+        Fault("freehand move from (" + std::to_string(penBefore_.X) + "," + std::to_string(penBefore_.Y) + ") to (" +
+              std::to_string(x) + "," + std::to_string(y) + ") with a " + std::to_string(w) + " px pen reported " +
+              Describe(ToQRect(r)) + ", beyond " + Describe(limit));
+    }
+    freehandMove_ = true;
+    freehandLimit_ = limit;
+    penBefore_ = image.Canvas().PenPos();
+    return;
+  }
+  if (st.Rezim != reObdlznik && st.Rezim != reElipsa) return;
+  // Until a press has taken a snapshot, the move restores nothing.
+  const bool snapshot = st.Bmp && !st.Bmp->Empty() && st.Bmp->Width() == W && st.Bmp->Height() == H;
+  const graphics::Pixel* expected = snapshot ? st.Bmp->Bits() : before_.data();
+  if (!snapshot && before_.size() != std::size_t(W) * std::size_t(H)) return;
+  // The shape's extent, inclusive; empty when the box is.
+  int l = std::min(st.X0, x), r = std::max(st.X0, x) - 1, t = std::min(st.Y0, y), b = std::max(st.Y0, y) - 1;
+  if (l > r || t > b) {
+    l = t = 1;
+    r = b = 0;
+  } else {
+    l -= w / 2, t -= w / 2, r += (w - 1) / 2, b += (w - 1) / 2;
+  }
+  for (int py = 0; py < H; ++py) {
+    const graphics::Pixel* row = picture.ScanLine(py);
+    const graphics::Pixel* want = expected + std::size_t(py) * std::size_t(W);
+    const bool rowInside = py >= t && py <= b;
+    for (int px = 0; px < W; ++px) {
+      if (rowInside && px >= l && px <= r) {
+        px = std::max(px, r);
+        continue;
+      }
+      if (row[px] != want[px]) {
+        Fault(std::string(st.Rezim == reObdlznik ? "rectangle" : "ellipse") + " drag from (" + std::to_string(st.X0) +
+              "," + std::to_string(st.Y0) + ") to (" + std::to_string(x) + "," + std::to_string(y) + "), " +
+              std::to_string(w) + " px pen: pixel (" + std::to_string(px) + "," + std::to_string(py) +
+              ") outside the shape's extent is " + Hex(row[px]) + ", the snapshot has " + Hex(want[px]) +
+              (snapshot ? "" : " (no snapshot yet: the picture before the move)"));
+        return;
+      }
+    }
+  }
+}
+
+std::vector<std::string> Checker::Step(const Action& a) {
+  faults_.clear();
+  if (driver_.Closed()) {
+    driver_.Perform(a);
+    return faults_;
+  }
+  TForm1& form = driver_.Form();
+  const graphics::TBitmap& picture = form.Image1->Picture();
+  const int W = picture.Width(), H = picture.Height();
+  before_.assign(picture.Bits(), picture.Bits() + std::size_t(W) * std::size_t(H));
+  reported_.clear();
+  painted_ = QRegion();
+  penBefore_ = form.Image1->Canvas().PenPos();
+  freehandMove_ = false;
+  graphics::work::ResetLargest();
+
+  driver_.Perform(a);
+
+  if (picture.Width() != kPictureWidth || picture.Height() != kPictureHeight) {
+    Fault("the picture is " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height()));
+    return faults_;
+  }
+  // Only reported pixels change.
+  auto reported = [&](int x, int y) {
+    return std::any_of(reported_.begin(), reported_.end(), [&](const graphics::TRect& r) {
+      return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+    });
+  };
+  int unreported = 0;
+  std::string first;
+  for (int y = 0; y < H; ++y) {
+    const graphics::Pixel* now = picture.ScanLine(y);
+    const graphics::Pixel* was = before_.data() + std::size_t(y) * std::size_t(W);
+    if (std::memcmp(now, was, std::size_t(W) * sizeof(graphics::Pixel)) == 0) continue;
+    for (int x = 0; x < W; ++x) {
+      if (now[x] == was[x] || reported(x, y)) continue;
+      if (unreported++ == 0)
+        first = "(" + std::to_string(x) + "," + std::to_string(y) + ") " + Hex(was[x]) + " -> " + Hex(now[x]);
+    }
+  }
+  if (unreported > 0) Fault(std::to_string(unreported) + " pixels changed outside the reported areas, first " + first);
+
+  // What is reported is repainted, where the picture can be seen.
+  if (form.isVisible()) {
+    QRegion wanted;
+    for (const graphics::TRect& r : reported_) wanted += ToQRect(r);
+    const QRegion missing = (wanted & form.Image1->visibleRegion()) - painted_;
+    if (!missing.isEmpty()) Fault("reported but not repainted: " + Describe(missing.boundingRect()));
+  }
+  if (freehandMove_ && (a.kind == Kind::Move || a.kind == Kind::MoveBy) && !(painted_ - freehandLimit_).isEmpty())
+    Fault("a freehand move repainted " + Describe(painted_.boundingRect()) + ", beyond " + Describe(freehandLimit_));
+
+  if constexpr (graphics::work::kCounting) {
+    const graphics::work::Tally most = graphics::work::Largest();
+    maxPixels_ = std::max(maxPixels_, most.pixels);
+    maxSteps_ = std::max(maxSteps_, most.steps);
+    const std::uint64_t bound = kWorkFactor * std::uint64_t(W) * std::uint64_t(H);
+    if (most.pixels > bound) Fault("an operation wrote " + std::to_string(most.pixels) + " pixels");
+    if (most.steps > bound) Fault("an operation took " + std::to_string(most.steps) + " steps");
+  }
+  return faults_;
+}
+
+std::string Checker::Run(const Stream& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const std::vector<std::string> faults = Step(s[i]);
+    if (!faults.empty()) return "action " + std::to_string(i + 1) + " (" + ToText(s[i]) + "): " + faults.front();
+  }
+  return "";
+}
+
+}  // namespace stream

@@ -1,0 +1,262 @@
+#include "driver.h"
+
+#include <QStyle>
+#include <QStyleHints>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWindow>
+#include <QtTest/qtestmouse.h>
+#include <algorithm>
+#include <unistd.h>
+
+#include "controls/tbuttons.h"
+#include "controls/tcolorlistbox.h"
+#include "controls/timage.h"
+#include "controls/ttrackbar.h"
+#include "unit1_testing.h"
+
+namespace stream {
+
+namespace {
+
+// One clock for every window of the process, in milliseconds: Qt keeps the
+// time of the last press across windows, and time must never run back for
+// it. 64 bits, handed to Qt modulo 2^31 (its timestamps are int).
+std::uint64_t g_clock = 1'000'000;
+
+int Tick(std::uint64_t ms) {
+  g_clock += ms;
+  return static_cast<int>(g_clock % (std::uint64_t(1) << 31));
+}
+
+Qt::KeyboardModifiers ToQt(std::uint8_t m) {
+  Qt::KeyboardModifiers q;
+  if (m & kShift) q |= Qt::ShiftModifier;
+  if (m & kCtrl) q |= Qt::ControlModifier;
+  if (m & kAlt) q |= Qt::AltModifier;
+  if (m & kMeta) q |= Qt::MetaModifier;
+  return q;
+}
+
+Qt::MouseButton ToQt(TMouseButton b) {
+  switch (b) {
+    case mbLeft: return Qt::LeftButton;
+    case mbRight: return Qt::RightButton;
+    case mbMiddle: return Qt::MiddleButton;
+    case mbExtra1: return Qt::BackButton;
+    case mbExtra2: return Qt::ForwardButton;
+  }
+  return Qt::LeftButton;
+}
+
+QStyleOptionSlider SliderOption(const QSlider& s) {
+  QStyleOptionSlider o;
+  o.initFrom(&s);
+  o.subControls = QStyle::SC_None;
+  o.activeSubControls = QStyle::SC_None;
+  o.orientation = s.orientation();
+  o.maximum = s.maximum();
+  o.minimum = s.minimum();
+  o.tickPosition = s.tickPosition();
+  o.tickInterval = s.tickInterval();
+  o.upsideDown = (s.orientation() == Qt::Horizontal) ? (s.invertedAppearance() != (o.direction == Qt::RightToLeft))
+                                                     : !s.invertedAppearance();
+  o.direction = Qt::LeftToRight;
+  o.sliderPosition = s.sliderPosition();
+  o.sliderValue = s.value();
+  o.singleStep = s.singleStep();
+  o.pageStep = s.pageStep();
+  if (s.orientation() == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
+  return o;
+}
+
+void Flush() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    std::string pattern = "/tmp/sketchpad-stream-XXXXXX";
+    if (mkdtemp(pattern.data())) {  // 0700, as Qt demands
+      runtimeDir_ = pattern;
+      qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtimeDir_));
+    }
+  }
+  app_ = std::make_unique<QApplication>(argc, argv);
+  QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+}
+
+Application::~Application() {
+  app_.reset();
+  if (!runtimeDir_.empty()) rmdir(runtimeDir_.c_str());
+}
+
+Driver::Driver() {
+  ResetDrawingStateForTests();
+  form_ = std::make_unique<TForm1>();
+  form_->show();
+  if (!QTest::qWaitForWindowExposed(form_.get())) qFatal("the window was never exposed");
+  // Parked beside the picture, over no control: Qt drops a move to where the
+  // pointer already is, so where the last window left it must not matter.
+  MoveTo({-100, -10});
+  Flush();
+}
+
+Driver::~Driver() {
+  form_.reset();
+  Flush();
+}
+
+QPoint Driver::ToPicture(const QWidget* w, QPoint local) const {
+  return form_->Image1->mapFrom(form_.get(), w->mapTo(form_.get(), local));
+}
+
+void SendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint local,
+               Qt::KeyboardModifiers modifiers, bool quick) {
+  QWidget* top = target->window();
+  QWindow* window = top->windowHandle();
+  const QPointF inWindow = QPointF(target->mapTo(top, local));
+  const QPointF global = window->mapToGlobal(inWindow);
+  std::uint64_t ms = 1;
+  if (type == QEvent::MouseButtonPress && !quick) {
+    ms = std::uint64_t(QGuiApplication::styleHints()->mouseDoubleClickInterval()) + 100;
+  }
+  qt_handleMouseEvent(window, inWindow, global, held, button, type, modifiers, Tick(ms));
+}
+
+void Driver::Mouse(QEvent::Type type, Qt::MouseButton b, QPoint picturePos, std::uint8_t modifiers, bool quick) {
+  SendMouse(form_->Image1, type, b, held_, picturePos, ToQt(modifiers), quick);
+  pointer_ = picturePos;
+}
+
+void Driver::MoveTo(QPoint p, std::uint8_t modifiers) { Mouse(QEvent::MouseMove, Qt::NoButton, p, modifiers); }
+
+void Driver::Press(Qt::MouseButton b, QPoint p, std::uint8_t modifiers, bool quick) {
+  if (held_ & b) Release(b, p, modifiers);
+  held_ |= b;
+  Mouse(QEvent::MouseButtonPress, b, p, modifiers, quick);
+}
+
+void Driver::Release(Qt::MouseButton b, QPoint p, std::uint8_t modifiers) {
+  held_ &= ~b;
+  Mouse(QEvent::MouseButtonRelease, b, p, modifiers);
+}
+
+void Driver::ClickOn(QWidget* w, QPoint local) {
+  const QPoint p = ToPicture(w, local);
+  MoveTo(p);
+  Press(Qt::LeftButton, p, 0, false);
+  Release(Qt::LeftButton, p, 0);
+}
+
+void Driver::PickColor(TColorListBox* list, int index, Via via) {
+  if (via == Via::Mouse) {
+    QListWidgetItem* item = list->item(index);
+    list->scrollToItem(item);
+    ClickOn(list->viewport(), list->visualItemRect(item).center());
+    return;
+  }
+  // At most one key per entry; a key that changes nothing ends the walk.
+  for (int guard = 0; guard <= kColorEntries; ++guard) {
+    const int at = list->ItemIndex();
+    if (at == index) return;
+    const Qt::Key key = index == 0                       ? Qt::Key_Home
+                        : index == kColorEntries - 1     ? Qt::Key_End
+                        : at >= 0 && at > index          ? Qt::Key_Up
+                                                         : Qt::Key_Down;
+    QTest::keyClick(list, key);
+    if (list->ItemIndex() == at) return;
+  }
+}
+
+void Driver::MoveSlider(TTrackBar* bar, int value, SliderVia via) {
+  switch (via) {
+    case SliderVia::Keys:
+      for (int guard = 0; bar->Position() != value && guard <= kSliderMax; ++guard) {
+        const int at = bar->Position();
+        QTest::keyClick(bar, at < value ? Qt::Key_Right : Qt::Key_Left);
+        if (bar->Position() == at) return;
+      }
+      return;
+    case SliderVia::Drag:
+      // What dragging the thumb does: pressed, moved by the user to the
+      // value, let go.
+      bar->setSliderDown(true);
+      bar->setSliderPosition(value);
+      bar->setSliderDown(false);
+      return;
+    case SliderVia::Click: {
+      const QStyleOptionSlider o = SliderOption(*bar);
+      const QRect groove = bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, bar);
+      const QRect handle = bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, bar);
+      const int y = handle.center().y();
+      const int x = value > bar->Position()   ? std::max(handle.right() + 2, groove.right() - 1)
+                    : value < bar->Position() ? std::min(handle.left() - 2, groove.left() + 1)
+                                              : handle.center().x();
+      ClickOn(bar, {x, y});
+      return;
+    }
+  }
+}
+
+void Driver::Perform(const Action& a) {
+  if (closed_) return;
+  TForm1& f = *form_;
+  switch (a.kind) {
+    case Kind::Press:
+      Press(ToQt(a.button), {a.x, a.y}, a.modifiers, a.quick);
+      break;
+    case Kind::Release:
+      Release(ToQt(a.button), {a.x, a.y}, a.modifiers);
+      break;
+    case Kind::Move:
+      MoveTo({a.x, a.y}, a.modifiers);
+      break;
+    case Kind::MoveBy:
+      MoveTo({std::clamp(pointer_.x() + a.x, kMinCoordinate, kMaxCoordinate),
+              std::clamp(pointer_.y() + a.y, kMinCoordinate, kMaxCoordinate)});
+      break;
+    case Kind::Tool: {
+      TSpeedButton* const buttons[] = {f.Ciara, f.obdlznik, f.elipsa, f.pero};
+      TSpeedButton* b = buttons[std::clamp(a.index, 0, 3)];
+      ClickOn(b, b->rect().center());
+      break;
+    }
+    case Kind::PenColor:
+    case Kind::FillColor:
+      PickColor(a.kind == Kind::PenColor ? f.ColorListBox1 : f.ColorListBox2,
+                std::clamp(a.index, 0, kColorEntries - 1), static_cast<Via>(a.via));
+      break;
+    case Kind::Slider:
+      MoveSlider(a.bar == Bar::Pen ? f.TrackBar1 : f.TrackBar2, std::clamp(a.index, kSliderMin, kSliderMax),
+                 static_cast<SliderVia>(a.via));
+      break;
+    case Kind::Eraser:
+    case Kind::Clear: {
+      TButton* b = a.kind == Kind::Eraser ? f.guma : f.zmaz;
+      if (static_cast<Via>(a.via) == Via::Keys) {
+        QTest::keyClick(b, Qt::Key_Space);
+      } else {
+        ClickOn(b, b->rect().center());
+      }
+      break;
+    }
+    case Kind::Resize:
+      f.resize(std::clamp(a.x, kMinWindowSide, kMaxWindowSide), std::clamp(a.y, kMinWindowSide, kMaxWindowSide));
+      break;
+    case Kind::LoseCapture:
+      held_ = Qt::NoButton;
+      break;
+    case Kind::Close:
+      f.close();
+      closed_ = true;
+      break;
+  }
+  Flush();
+}
+
+}  // namespace stream
