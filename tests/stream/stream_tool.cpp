@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "checks.h"
+#include "graphics/work_counter.h"
 
 namespace {
 
@@ -78,7 +79,10 @@ int main(int argc, char** argv) {
     stream::Driver driver;
     stream::Checker checker(driver);
     const std::string fault = checker.Run(*s);
-    std::cout << argv[i] << ": " << s->size() << " actions, " << (fault.empty() ? "ok" : fault) << "\n";
+    std::cout << argv[i] << ": " << s->size() << " actions, " << (fault.empty() ? "ok" : fault);
+    if (graphics::work::kCounting)
+      std::cout << "; largest operation " << checker.MaxPixels() << " pixels, " << checker.MaxSteps() << " steps";
+    std::cout << "\n";
     if (!fault.empty()) status = 1;
   }
   return status;
