@@ -5,14 +5,18 @@
 // start figure is taken.
 //
 //   stream_soak [--actions N] [--window-every M] [--warmup W] [--seed S]
-//               [--max-growth-kb K] [--check]
+//               [--max-growth-kb K] [--max-heap-growth-kb H] [--check]
 //
 // N actions (1000000 by default) after W warm-up actions (5000), all on one
 // window as the program has it, or a fresh window every M actions (M > 0;
 // Qt itself keeps a few KiB for every list with a palette of its own that
-// was ever shown, so many windows grow the heap by design of Qt, not ours). --check runs
-// every check of checks.h on each action (slower). Exit status 1 when the
-// growth exceeds K KiB (2048; a negative K sets no bound) or a check fails.
+// was ever shown, so many windows grow the heap by design of Qt, not ours).
+// Both figures are taken with the window at its stored size, since its
+// backing store (up to 4.7 MiB) follows the window's size. --check runs
+// every check of checks.h on each action (slower). Exit status 1 when
+// resident memory grew by more than K KiB (4096), the heap in use by more
+// than H KiB (1024; glibc only), or a check failed. A negative bound is
+// none.
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -51,7 +55,7 @@ long ResidentKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long actions = 1'000'000, windowEvery = 0, warmup = 5'000, maxGrowthKb = 2048;
+  long actions = 1'000'000, windowEvery = 0, warmup = 5'000, maxGrowthKb = 4096, maxHeapGrowthKb = 1024;
   unsigned seed = 1;
   bool check = false;
   for (int i = 1; i < argc; ++i) {
@@ -72,6 +76,8 @@ int main(int argc, char** argv) {
       value(warmup);
     } else if (arg == "--max-growth-kb") {
       value(maxGrowthKb);
+    } else if (arg == "--max-heap-growth-kb") {
+      value(maxHeapGrowthKb);
     } else if (arg == "--seed") {
       value(v);
       seed = static_cast<unsigned>(v);
@@ -115,6 +121,9 @@ int main(int argc, char** argv) {
     // the backing store has had its largest size before the start figure.
     if (i == 0) driver->Perform({.kind = stream::Kind::Resize, .x = 1200, .y = 1000});
   }
+  // At the window's stored size: its backing store follows its size.
+  auto settle = [&] { driver->Perform({.kind = stream::Kind::Resize, .x = 924, .y = 534}); };
+  settle();
   const long startKb = ResidentKb(), startHeapKb = HeapInUseKb();
   const auto t0 = std::chrono::steady_clock::now();
   std::cout << "start: " << startKb << " KiB resident, " << startHeapKb << " KiB heap in use, after " << warmup
@@ -125,16 +134,22 @@ int main(int argc, char** argv) {
       std::cout << "  " << i << " actions: " << ResidentKb() << " KiB resident, " << HeapInUseKb()
                 << " KiB heap in use" << std::endl;
   }
+  settle();
   const long endKb = ResidentKb(), endHeapKb = HeapInUseKb();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const long growth = endKb - startKb;
-  std::cout << "end: " << endKb << " KiB resident, " << endHeapKb << " KiB heap in use, after " << actions << " actions in " << windows
-            << " windows (" << seconds << " s)\n"
-            << "growth: " << growth << " KiB";
-  if (maxGrowthKb < 0) {
-    std::cout << " (no bound)\n";
-    return 0;
-  }
-  std::cout << " (bound " << maxGrowthKb << " KiB)\n";
-  return growth > maxGrowthKb ? 1 : 0;
+  const long growth = endKb - startKb, heapGrowth = endHeapKb - startHeapKb;
+  std::cout << "end: " << endKb << " KiB resident, " << endHeapKb << " KiB heap in use, after " << actions
+            << " actions in " << windows << " windows (" << seconds << " s)\n";
+  auto verdict = [](const char* what, long grew, long bound) {
+    std::cout << what << " growth: " << grew << " KiB";
+    if (bound < 0) {
+      std::cout << " (no bound)\n";
+      return true;
+    }
+    std::cout << " (bound " << bound << " KiB)" << (grew > bound ? " EXCEEDED" : "") << "\n";
+    return grew <= bound;
+  };
+  const bool residentOk = verdict("resident", growth, maxGrowthKb);
+  const bool heapOk = HeapInUseKb() < 0 || verdict("heap", heapGrowth, maxHeapGrowthKb);
+  return residentOk && heapOk ? 0 : 1;
 }
