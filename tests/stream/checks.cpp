@@ -38,6 +38,14 @@ std::string Describe(const QRect& r) {
   return o.str();
 }
 
+// The parts streamed one after the other.
+template <typename... Parts>
+std::string Say(const Parts&... parts) {
+  std::ostringstream o;
+  (o << ... << parts);
+  return o.str();
+}
+
 std::string Hex(graphics::Pixel p) {
   std::ostringstream o;
   o << std::hex << p;
@@ -78,9 +86,8 @@ void Checker::AfterMove(int x, int y) {
                       QPoint(std::max(penBefore_.X, x) + (w - 1) / 2, std::max(penBefore_.Y, y) + (w - 1) / 2));
     for (const graphics::TRect& r : reported_) {
       if (!limit.contains(ToQRect(r)))
-        Fault("freehand move from (" + std::to_string(penBefore_.X) + "," + std::to_string(penBefore_.Y) + ") to (" +
-              std::to_string(x) + "," + std::to_string(y) + ") with a " + std::to_string(w) + " px pen reported " +
-              Describe(ToQRect(r)) + ", beyond " + Describe(limit));
+        Fault(Say("freehand move from (", penBefore_.X, ",", penBefore_.Y, ") to (", x, ",", y, ") with a ", w,
+                  " px pen reported ", Describe(ToQRect(r)), ", beyond ", Describe(limit)));
     }
     freehandMove_ = true;
     freehandLimit_ = limit;
@@ -110,11 +117,10 @@ void Checker::AfterMove(int x, int y) {
         continue;
       }
       if (row[px] != want[px]) {
-        Fault(std::string(st.Rezim == reObdlznik ? "rectangle" : "ellipse") + " drag from (" + std::to_string(st.X0) +
-              "," + std::to_string(st.Y0) + ") to (" + std::to_string(x) + "," + std::to_string(y) + "), " +
-              std::to_string(w) + " px pen: pixel (" + std::to_string(px) + "," + std::to_string(py) +
-              ") outside the shape's extent is " + Hex(row[px]) + ", the snapshot has " + Hex(want[px]) +
-              (snapshot ? "" : " (no snapshot yet: the picture before the move)"));
+        Fault(Say(st.Rezim == reObdlznik ? "rectangle" : "ellipse", " drag from (", st.X0, ",", st.Y0, ") to (", x, ",",
+                  y, "), ", w, " px pen: pixel (", px, ",", py, ") outside the shape's extent is ", Hex(row[px]),
+                  ", the snapshot has ", Hex(want[px]),
+                  snapshot ? "" : " (no snapshot yet: the picture before the move)"));
         return;
       }
     }
@@ -140,7 +146,7 @@ std::vector<std::string> Checker::Step(const Action& a) {
   driver_.Perform(a);
 
   if (picture.Width() != kPictureWidth || picture.Height() != kPictureHeight) {
-    Fault("the picture is " + std::to_string(picture.Width()) + " x " + std::to_string(picture.Height()));
+    Fault(Say("the picture is ", picture.Width(), " x ", picture.Height()));
     return faults_;
   }
   // Only reported pixels change.
@@ -158,28 +164,28 @@ std::vector<std::string> Checker::Step(const Action& a) {
     for (int x = 0; x < W; ++x) {
       if (now[x] == was[x] || reported(x, y)) continue;
       if (unreported++ == 0)
-        first = "(" + std::to_string(x) + "," + std::to_string(y) + ") " + Hex(was[x]) + " -> " + Hex(now[x]);
+        first = Say("(", x, ",", y, ") ", Hex(was[x]), " -> ", Hex(now[x]));
     }
   }
-  if (unreported > 0) Fault(std::to_string(unreported) + " pixels changed outside the reported areas, first " + first);
+  if (unreported > 0) Fault(Say(unreported, " pixels changed outside the reported areas, first ", first));
 
   // What is reported is repainted, where the picture can be seen.
   if (form.isVisible()) {
     QRegion wanted;
     for (const graphics::TRect& r : reported_) wanted += ToQRect(r);
     const QRegion missing = (wanted & form.Image1->visibleRegion()) - painted_;
-    if (!missing.isEmpty()) Fault("reported but not repainted: " + Describe(missing.boundingRect()));
+    if (!missing.isEmpty()) Fault(Say("reported but not repainted: ", Describe(missing.boundingRect())));
   }
   if (freehandMove_ && (a.kind == Kind::Move || a.kind == Kind::MoveBy) && !(painted_ - freehandLimit_).isEmpty())
-    Fault("a freehand move repainted " + Describe(painted_.boundingRect()) + ", beyond " + Describe(freehandLimit_));
+    Fault(Say("a freehand move repainted ", Describe(painted_.boundingRect()), ", beyond ", Describe(freehandLimit_)));
 
   if constexpr (graphics::work::kCounting) {
     const graphics::work::Tally most = graphics::work::Largest();
     maxPixels_ = std::max(maxPixels_, most.pixels);
     maxSteps_ = std::max(maxSteps_, most.steps);
     const std::uint64_t bound = kWorkFactor * std::uint64_t(W) * std::uint64_t(H);
-    if (most.pixels > bound) Fault("an operation wrote " + std::to_string(most.pixels) + " pixels");
-    if (most.steps > bound) Fault("an operation took " + std::to_string(most.steps) + " steps");
+    if (most.pixels > bound) Fault(Say("an operation wrote ", most.pixels, " pixels"));
+    if (most.steps > bound) Fault(Say("an operation took ", most.steps, " steps"));
   }
   return faults_;
 }
@@ -187,7 +193,7 @@ std::vector<std::string> Checker::Step(const Action& a) {
 std::string Checker::Run(const Stream& s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const std::vector<std::string> faults = Step(s[i]);
-    if (!faults.empty()) return "action " + std::to_string(i + 1) + " (" + ToText(s[i]) + "): " + faults.front();
+    if (!faults.empty()) return Say("action ", i + 1, " (", ToText(s[i]), "): ", faults.front());
   }
   return "";
 }
