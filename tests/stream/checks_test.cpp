@@ -39,7 +39,6 @@ struct PlantCase {
   std::function<void(TForm1&)> beforeChecker;
   const char* step;                       // the action the fault comes with
   const char* fault;                      // what the report must say
-  bool needsCounter = false;              // the check exists only where work is counted
 };
 void PrintTo(const PlantCase& c, std::ostream* os) { *os << c.name; }
 
@@ -47,7 +46,6 @@ class PlantedFaults : public ::testing::TestWithParam<PlantCase> {};
 
 TEST_P(PlantedFaults, AreCaught) {
   const PlantCase& c = GetParam();
-  if (c.needsCounter && !work::kCounting) GTEST_SKIP() << "built without SKETCHPAD_COUNT_WORK";
   stream::Driver driver;
   if (c.beforeChecker) c.beforeChecker(driver.Form());
   QObject context;
@@ -69,32 +67,39 @@ TEST_P(PlantedFaults, AreCaught) {
 
 constexpr const char* kPenDrag = "pen clYellow mouse\nslider pen 7 drag\ntool pen\npress left 100 100";
 
+std::vector<PlantCase> Cases() {
+  std::vector<PlantCase> cases = {
+      PlantCase{"PixelChangedWithoutReport", kPenDrag,
+                [](TForm1& f) { const_cast<TBitmap&>(f.Image1->Picture()).MutableBits()[0] = 0xFFFF0000u; }, nullptr,
+                "move 120 110", "1 pixels changed outside the reported areas, first (0,0) ff000000 -> ffff0000"},
+      PlantCase{"ReportNotRepainted", kPenDrag, nullptr, [](TForm1& f) { f.Image1->Canvas().OnChange = nullptr; },
+                "move 120 110", "reported but not repainted"},
+      PlantCase{"StrayPixelDuringARectangleDrag", "fill clBlue mouse\ntool rectangle\npress left 10 10\nmove 40 40",
+                ReportedStrayPixel, nullptr, "move 50 60",
+                "pixel (500,400) outside the shape's extent is ffff0000, the snapshot has ff000000"},
+      // The drag begins with the pen tool, so no snapshot exists; the mouse
+      // is taken away to reach the ellipse tool.
+      PlantCase{"StrayPixelDuringAnEllipseDragBeforeAnySnapshot",
+                "tool pen\npress right 10 10\nlose-capture\ntool ellipse", ReportedStrayPixel, nullptr, "move 50 60",
+                "(no snapshot yet: the picture before the move)"},
+      PlantCase{"FreehandBeyondItsSegment", kPenDrag, ReportedStrayPixel, nullptr, "move-by 5 5",
+                "freehand move from (100,100) to (105,105) with a 7 px pen reported [500,400 .. 500,400], beyond "
+                "[97,97 .. 108,108]"},
+  };
+  // The work check exists only where the work is counted.
+  if (work::kCounting) {
+    cases.push_back({"WorkBeyondTheBound", kPenDrag,
+                     [](TForm1&) {
+                       const work::Operation op;
+                       work::Steps(stream::kWorkFactor * 608 * 496 + 1);
+                     },
+                     nullptr, "move 120 110", "an operation took"});
+  }
+  return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Checks, PlantedFaults,
-    ::testing::Values(
-        PlantCase{"PixelChangedWithoutReport", kPenDrag,
-                  [](TForm1& f) { const_cast<TBitmap&>(f.Image1->Picture()).MutableBits()[0] = 0xFFFF0000u; },
-                  nullptr, "move 120 110", "1 pixels changed outside the reported areas, first (0,0) ff000000 -> ffff0000"},
-        PlantCase{"ReportNotRepainted", kPenDrag, nullptr,
-                  [](TForm1& f) { f.Image1->Canvas().OnChange = nullptr; }, "move 120 110",
-                  "reported but not repainted"},
-        PlantCase{"StrayPixelDuringARectangleDrag",
-                  "fill clBlue mouse\ntool rectangle\npress left 10 10\nmove 40 40", ReportedStrayPixel, nullptr,
-                  "move 50 60", "pixel (500,400) outside the shape's extent is ffff0000, the snapshot has ff000000"},
-        PlantCase{"StrayPixelDuringAnEllipseDragBeforeAnySnapshot",
-                  // The drag begins with the pen tool, so no snapshot exists;
-                  // the mouse is taken away to reach the ellipse tool.
-                  "tool pen\npress right 10 10\nlose-capture\ntool ellipse", ReportedStrayPixel, nullptr, "move 50 60",
-                  "(no snapshot yet: the picture before the move)"},
-        PlantCase{"FreehandBeyondItsSegment", kPenDrag, ReportedStrayPixel, nullptr, "move-by 5 5",
-                  "freehand move from (100,100) to (105,105) with a 7 px pen reported [500,400 .. 500,400], beyond "
-                  "[97,97 .. 108,108]"},
-        PlantCase{"WorkBeyondTheBound", kPenDrag,
-                  [](TForm1&) {
-                    const work::Operation op;
-                    work::Steps(stream::kWorkFactor * 608 * 496 + 1);
-                  },
-                  nullptr, "move 120 110", "an operation took", true}),
+    Checks, PlantedFaults, ::testing::ValuesIn(Cases()),
     [](const ::testing::TestParamInfo<PlantCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
