@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Start-up time and resident memory of the program under Xvfb: for each run,
 # the time from starting the program to its window being mapped on the
-# screen (xdotool waits for a visible window of the process; Qt paints the
-# first frame as the window is exposed), and its resident memory (VmRSS) a
-# second later, idle with the window shown. Prints each run and the median.
+# screen (xdotool is asked every 5 ms for a visible window of the process; Qt
+# paints the first frame as the window is exposed), and its resident memory
+# (VmRSS) a second later, idle with the window shown. Prints each run and the
+# median.
 #
 # usage: scripts/startup.sh [PROGRAM] [RUNS]   (build/src/sketchpad, 5)
 # Starts its own virtual screen when there is no DISPLAY.
@@ -28,7 +29,11 @@ for i in $(seq "$runs"); do
   start=$(date +%s%N)
   "$program" &
   pid=$!
-  xdotool search --sync --onlyvisible --pid "$pid" >/dev/null
+  # Polled rather than with --sync, which only looks twice a second.
+  until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended before showing its window" >&2; exit 1; }
+    sleep 0.005
+  done
   end=$(date +%s%N)
   sleep 1
   rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
