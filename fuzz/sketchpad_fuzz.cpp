@@ -2,7 +2,8 @@
 // input runs on a fresh window from the program's initial state, with every
 // check of tests/stream/checks.h after every action; a failed check aborts
 // with the stream in text form, ready to become a fixture. Crashes,
-// sanitizer reports and hangs are libFuzzer's to catch.
+// sanitizer reports, Qt's warnings (made fatal) and hangs are libFuzzer's to
+// catch.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,9 @@ union Forever {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // A complaint of Qt's while input is delivered is a fault too (Qt reads
+  // this once, at its first message).
+  if (qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS")) qputenv("QT_FATAL_WARNINGS", "1");
   // One application object for the whole run, made before the first input.
   // It is never destroyed: libFuzzer ends the process with exit(), by which
   // time Qt's own globals made after it may be gone, and the application's
