@@ -40,10 +40,42 @@ TBitmap::TBitmap(int width, int height, Pixel fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), serial_(NextSerial()) {
   if (width_ == 0 || height_ == 0) width_ = height_ = 0;
   pixels_.assign(std::size_t(width_) * std::size_t(height_), fill);
+  changedRows_.resize(std::size_t(height_));
 }
-TBitmap::~TBitmap() = default;
+TBitmap::~TBitmap() {
+  ReleaseDependent();
+  DropRestore();
+}
+
+void TBitmap::FinishRestore() const {
+  // Restoring changes no pixel as anyone sees them: nothing is noted.
+  raster::SpanPainter painter(pixels_.data(), width_, height_);
+  painter.Owe(restoreFrom_->pixels_.data(), restoreRows_.data(), restoreArea_);
+  Unlink();
+  painter.RestoreRest();
+}
+
+void TBitmap::DropRestore() const {
+  if (restoreFrom_ == nullptr) return;
+  for (int y = restoreArea_.Top; y < restoreArea_.Bottom; ++y) restoreRows_[std::size_t(y)] = {};
+  Unlink();
+}
+
+void TBitmap::Unlink() const {
+  restoreFrom_->restoreTo_ = nullptr;
+  restoreFrom_ = nullptr;
+  restoreArea_ = {};
+}
+
+void TBitmap::ClearChanges() const {
+  for (int y = changedSinceSnapshot_.Top; y < changedSinceSnapshot_.Bottom; ++y) changedRows_[std::size_t(y)] = {};
+  changedSinceSnapshot_ = {};
+  changedCoarse_ = {};
+}
 
 Pixel* TBitmap::MutableBits() {
+  Settle();
+  ReleaseDependent();
   trackingValid_ = false;
   copyOfSerial_ = 0;
   return pixels_.data();
@@ -52,19 +84,23 @@ Pixel* TBitmap::MutableBits() {
 void TBitmap::Assign(const TBitmap& source) {
   if (&source == this) return;
   const work::Operation op;
+  source.Settle();
+  ReleaseDependent();
+  DropRestore();  // every pixel is replaced
   const std::size_t n = source.pixels_.size();
   work::Pixels(n);
   if (pixels_.size() != n) pixels_.resize(n);  // same size: the storage is reused
   if (n != 0) std::memcpy(pixels_.data(), source.pixels_.data(), n * sizeof(Pixel));
-  width_ = source.width_;
-  height_ = source.height_;
   // Every earlier copy of this bitmap is now stale.
   ++snapshotEpoch_;
-  changedSinceSnapshot_ = {};
+  ClearChanges();
   trackingValid_ = true;
+  width_ = source.width_;
+  height_ = source.height_;
+  changedRows_.resize(std::size_t(height_));  // every entry empty
   // The source has a fresh copy: its changes are counted from now on.
   ++source.snapshotEpoch_;
-  source.changedSinceSnapshot_ = {};
+  source.ClearChanges();
   source.trackingValid_ = true;
   copyOfSerial_ = source.serial_;
   copyOfEpoch_ = source.snapshotEpoch_;
@@ -75,8 +111,9 @@ TCanvas& TBitmap::Canvas() {
   return *canvas_;
 }
 
-void TBitmap::NoteChanged(const TRect& r) {
+void TBitmap::NoteChanged(const TRect& r, const TRect& coarse) {
   changedSinceSnapshot_ = Union(changedSinceSnapshot_, r);
+  changedCoarse_ = Union(changedCoarse_, coarse);
   copyOfSerial_ = 0;  // no longer an untouched copy of anything
 }
 
@@ -85,9 +122,15 @@ TCanvas::~TCanvas() = default;
 
 void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
 
+raster::SpanPainter TCanvas::SettledPainter() {
+  target_.Settle();
+  target_.ReleaseDependent();
+  return raster::SpanPainter(target_.pixels_.data(), target_.width_, target_.height_, target_.changedRows_.data());
+}
+
 TRect TCanvas::LineTo(int x, int y) {
   const work::Operation op;
-  raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
+  raster::SpanPainter painter = SettledPainter();
   const Pixel color = ColorToPixel(Pen.Color, SystemColors);
   const int w = PenWidth(Pen.Width);
   if (w == 1) {
@@ -96,14 +139,14 @@ TRect TCanvas::LineTo(int x, int y) {
     raster::WideLine(painter, *scratch_, w, penPos_.X, penPos_.Y, x, y, color);
   }
   penPos_ = {x, y};
-  return Finish(painter.Changed());
+  return Finish(painter);
 }
 
 TRect TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const work::Operation op;
   const i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
   if (l == r || t == b) return {};
-  raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
+  raster::SpanPainter painter = OwingPainter();
   const Pixel pen = ColorToPixel(Pen.Color, SystemColors);
   const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
   const int w = PenWidth(Pen.Width);
@@ -115,59 +158,103 @@ TRect TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const i64 fx0 = l + std::max<i64>(1, inner), fx1 = r - 1 - std::max<i64>(1, outer);
   const i64 y0 = std::max<i64>(t + std::max<i64>(1, inner), 0);
   const i64 y1c = std::min<i64>(b - 1 - std::max<i64>(1, outer), target_.height_ - 1);
-  for (i64 y = y0; y <= y1c; ++y) painter.Span(y, fx0, fx1, brush);
+  if (painter.Owes()) {
+    // Row by row, the owed restore except what the rectangle paints over,
+    // then the brush: the row is still in cache when the brush reaches it.
+    // When the box is at least 2 x 2 the four sides have bodies (a 1-px
+    // pen's lines cover the border), and with the brush they cover every
+    // pixel of l-half..r-1+down on rows t..b-1, and l..r-1 on the rows the
+    // top and bottom bodies add above and below.
+    const i64 half = w / 2, down = (w - 1) / 2;
+    const bool covered = r - l >= 2 && b - t >= 2;
+    const i64 last = std::min<i64>(target_.height_ - 1, std::max(y1c, b - 1 + down));
+    for (i64 y = std::min<i64>(y0, std::max<i64>(t - half, 0)); y <= last; ++y) {
+      i64 keep0 = 1, keep1 = 0;
+      if (covered && y >= t && y < b) {
+        keep0 = l - half, keep1 = r - 1 + down;
+      } else if (covered && y >= t - half && y <= b - 1 + down) {
+        keep0 = l, keep1 = r - 1;
+      }
+      painter.RestoreRow(y, keep0, keep1);
+      if (y >= y0 && y <= y1c) painter.Span(y, fx0, fx1, brush);
+    }
+  } else {
+    for (i64 y = y0; y <= y1c; ++y) painter.Span(y, fx0, fx1, brush);
+  }
   raster::RectangleOutline(painter, *scratch_, w, l, t, r, b, pen);
-  return Finish(painter.Changed());
+  painter.RestoreRest();
+  return Finish(painter);
 }
 
 TRect TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   const work::Operation op;
   const i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
   if (l == r || t == b || target_.Empty()) return {};
-  raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
+  raster::SpanPainter painter = OwingPainter();
   const Pixel pen = ColorToPixel(Pen.Color, SystemColors);
   const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
+  // The shape pays the owed restore row by row as it paints (see EllipseShape).
   raster::EllipseShape(painter, *scratch_, PenWidth(Pen.Width), l, t, r, b, pen, brush);
-  return Finish(painter.Changed());
+  painter.RestoreRest();
+  return Finish(painter);
 }
 
 TRect TCanvas::FillRect(int x1, int y1, int x2, int y2) {
   const work::Operation op;
-  raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_);
+  raster::SpanPainter painter = SettledPainter();
   const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
   const i64 y0 = std::max(y1, 0), ylast = std::min(y2, target_.height_) - i64(1);
   if (x2 <= x1 || y0 > ylast) return {};
   if (x1 <= 0 && x2 >= target_.width_) {
     // Whole rows are contiguous (stride = width): one fill.
     work::Pixels(std::uint64_t(ylast - y0 + 1) * std::uint64_t(target_.width_));
-    raster::FillPixels(painter.Row(int(y0)), std::size_t(ylast - y0 + 1) * std::size_t(target_.width_), brush);
+    raster::FillPixels(painter.Rows(int(y0), int(ylast)), std::size_t(ylast - y0 + 1) * std::size_t(target_.width_), brush);
     painter.Note(0, int(y0), target_.width_ - 1, int(ylast));
   } else {
     for (i64 y = y0; y <= ylast; ++y) painter.Span(y, x1, i64(x2) - 1, brush);
   }
-  return Finish(painter.Changed());
+  return Finish(painter);
 }
 
 TRect TCanvas::Draw(int x, int y, const TBitmap& source) {
   const work::Operation op;
   if (source.Empty() || target_.Empty()) return {};
   TBitmap& dst = target_;
+  source.Settle();  // its pixels are read (it may be dst itself)
   if (x == 0 && y == 0 && source.copyOfSerial_ == dst.serial_ && source.copyOfEpoch_ == dst.snapshotEpoch_ &&
       dst.trackingValid_ && source.width_ == dst.width_ && source.height_ == dst.height_) {
     // The latest untouched copy of this bitmap: outside the area changed
-    // since it was taken the two are equal, so only that area is copied.
+    // since it was taken the two are equal, so only that area is owed. It is
+    // copied later (see TBitmap's deferred restore), but reported now: it is
+    // what changes.
     const TRect r = dst.changedSinceSnapshot_;
-    work::Pixels(std::uint64_t(r.Width()) * std::uint64_t(r.Height()));
-    for (int row = r.Top; row < r.Bottom; ++row) {
-      const std::size_t off = std::size_t(row) * std::size_t(dst.width_) + std::size_t(r.Left);
-      std::memcpy(dst.pixels_.data() + off, source.pixels_.data() + off, std::size_t(r.Width()) * sizeof(Pixel));
-    }
-    dst.changedSinceSnapshot_ = {};  // equal to the copy again
     dst.copyOfSerial_ = 0;
     if (r.IsEmpty()) return {};
+    dst.ReleaseDependent();
+    dst.Settle();  // owes nothing here (it would have paid for any change since); kept for safety
+    // Only dst can be owed a restore from its own latest copy (anyone else
+    // would have paid when the copy was taken), and dst has just paid.
+    if (source.restoreTo_ != nullptr) source.restoreTo_->FinishRestore();
+    // What is owed: the changes recorded since the copy, the coarse box
+    // spread over its rows. They become the debt; the bitmap is equal to the
+    // copy again, with nothing changed since.
+    const TRect& c = dst.changedCoarse_;
+    for (int row = c.Top; row < c.Bottom; ++row) {
+      raster::RowExtent& e = dst.changedRows_[std::size_t(row)];
+      e.lo = std::min(e.lo, c.Left);
+      e.hi = std::max(e.hi, c.Right - 1);
+    }
+    if (dst.restoreRows_.size() != dst.changedRows_.size()) dst.restoreRows_.assign(dst.changedRows_.size(), {});
+    std::swap(dst.restoreRows_, dst.changedRows_);  // restoreRows_ was empty in every row
+    dst.restoreArea_ = r;
+    dst.changedSinceSnapshot_ = {};
+    dst.changedCoarse_ = {};
+    dst.restoreFrom_ = &source;
+    source.restoreTo_ = &dst;
     if (OnChange) OnChange(r);
     return r;
   }
+  raster::SpanPainter painter = SettledPainter();
   const i64 left = std::max<i64>(x, 0), top = std::max<i64>(y, 0);
   const i64 right = std::min<i64>(i64(x) + source.width_, dst.width_);
   const i64 bottom = std::min<i64>(i64(y) + source.height_, dst.height_);
@@ -189,12 +276,25 @@ TRect TCanvas::Draw(int x, int y, const TBitmap& source) {
   } else {
     for (i64 row = top; row < bottom; ++row) copyRow(row);
   }
-  return Finish({int(left), int(top), int(right), int(bottom)});
+  painter.Note(int(left), int(top), int(right) - 1, int(bottom) - 1);
+  return Finish(painter);
 }
 
-TRect TCanvas::Finish(const TRect& changed) {
+raster::SpanPainter TCanvas::OwingPainter() {
+  target_.ReleaseDependent();
+  raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_, target_.changedRows_.data());
+  if (target_.restoreFrom_ != nullptr) {
+    // The painter pays it before the operation returns.
+    painter.Owe(target_.restoreFrom_->pixels_.data(), target_.restoreRows_.data(), target_.restoreArea_);
+    target_.Unlink();
+  }
+  return painter;
+}
+
+TRect TCanvas::Finish(const raster::SpanPainter& painter) {
+  const TRect changed = painter.Changed();
   if (changed.IsEmpty()) return {};
-  target_.NoteChanged(changed);
+  target_.NoteChanged(changed, painter.Coarse());
   if (OnChange) OnChange(changed);
   return changed;
 }

@@ -17,6 +17,7 @@
 // snapshot, report nothing.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,7 +66,14 @@ struct TBrush {
 class TCanvas;
 namespace raster {
 struct Scratch;
-}
+class SpanPainter;
+// Columns lo..hi of one row; as made, empty (lo > hi) and ready to be
+// widened by min / max.
+struct RowExtent {
+  int lo = INT_MAX;
+  int hi = INT_MIN;
+};
+}  // namespace raster
 
 // A raster of any size (0 x 0 allowed), 32-bit 0xFFRRGGBB pixels, rows stored
 // top to bottom with no padding (stride = Width()), so Qt can show it as a
@@ -83,13 +91,21 @@ class TBitmap {
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
 
-  const Pixel* Bits() const { return pixels_.data(); }
-  const Pixel* ScanLine(int y) const { return pixels_.data() + std::size_t(y) * width_; }
+  // The pixels as they are now. A pointer from Bits() or ScanLine() shows
+  // the pixels as of the call: after any operation on this bitmap or on a
+  // copy of it, ask again (a snapshot drawn back may be copied only then;
+  // see TCanvas::Draw).
+  const Pixel* Bits() const {
+    Settle();
+    return pixels_.data();
+  }
+  const Pixel* ScanLine(int y) const { return Bits() + std::size_t(y) * width_; }
   Pixel PixelAt(int x, int y) const { return ScanLine(y)[x]; }
 
   // Direct write access. Changes made through it are not tracked for the
   // snapshot shortcut of TCanvas::Draw, so it drops that shortcut until the
-  // next copy is taken of this bitmap (write through the pointer before that).
+  // next copy is taken of this bitmap (write through the pointer before that,
+  // and before this bitmap is next assigned or drawn on).
   Pixel* MutableBits();
 
   // Becomes an exact, independent copy of `source`: its size and pixels.
@@ -107,7 +123,10 @@ class TBitmap {
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<Pixel> pixels_;
+  // Mutable because a deferred restore (below) is finished by the first
+  // read, which may come through a const reference; the pixels as anyone
+  // can see them do not change.
+  mutable std::vector<Pixel> pixels_;
   std::unique_ptr<TCanvas> canvas_;
 
   // Snapshot bookkeeping. Every bitmap has a serial number unique in the
@@ -123,8 +142,55 @@ class TBitmap {
   mutable bool trackingValid_ = true;        // false from MutableBits() until the next copy is taken
   std::uint64_t copyOfSerial_ = 0;        // 0: not an untouched copy of anything
   std::uint64_t copyOfEpoch_ = 0;
+  // The same changes more finely, so that only what did change is copied
+  // back: per row, the columns the canvas painted span by span, and one box
+  // for what it noted only as a box (diagonal 1-px lines, long wide-line
+  // stretches, whole-row fills, copies). Between them they hold every pixel
+  // the canvas changed since the latest copy, all within
+  // changedSinceSnapshot_. One entry per row.
+  mutable std::vector<raster::RowExtent> changedRows_;
+  mutable TRect changedCoarse_;
 
-  void NoteChanged(const TRect& r);  // called by the canvas after each drawing operation
+  // Called by the canvas after each drawing operation: the changed area and
+  // the part of it noted only as a box.
+  void NoteChanged(const TRect& r, const TRect& coarse);
+  // Forgets the changes recorded since the latest copy (a fresh copy was
+  // taken, or the shortcut hands them over).
+  void ClearChanges() const;
+
+  // Deferred restore. The rubber-band step draws the latest snapshot back
+  // and at once a new shape over it; copying the snapshot's pixels where the
+  // shape paints anyway is wasted work. So the shortcut of TCanvas::Draw
+  // only records what it owes: on this bitmap the snapshot (`restoreFrom_`)
+  // and, per row, the columns to copy (`restoreRows_`, the changes recorded
+  // since the copy, within `restoreArea_`), on the snapshot this bitmap
+  // (`restoreTo_`). The next drawing operation pays the debt, a rectangle or
+  // an ellipse leaving out the pixels it paints over; every read of the
+  // pixels pays it whole first; and the snapshot pays it before it changes
+  // or goes. A bitmap owes at most one restore, and a snapshot is owed by at
+  // most one bitmap (the one it is the latest copy of). A bitmap that owes
+  // is owed nothing: it is no untouched copy of anything. restoreRows_ is
+  // empty in every row nothing is owed on.
+  mutable const TBitmap* restoreFrom_ = nullptr;
+  mutable std::vector<raster::RowExtent> restoreRows_;
+  mutable TRect restoreArea_;
+  mutable TBitmap* restoreTo_ = nullptr;
+
+  // Pays this bitmap's debt, if any.
+  void Settle() const {
+    if (restoreFrom_ != nullptr) [[unlikely]] FinishRestore();
+  }
+  void FinishRestore() const;
+  // Forgets this bitmap's debt (its pixels are about to be replaced whole).
+  void DropRestore() const;
+  // Ends the link between this bitmap and the snapshot it owes a restore
+  // from, leaving restoreRows_ to whoever pays.
+  void Unlink() const;
+  // Before this bitmap's pixels change: the bitmap owed a restore from them
+  // takes it now.
+  void ReleaseDependent() const {
+    if (restoreTo_ != nullptr) [[unlikely]] restoreTo_->FinishRestore();
+  }
 };
 
 class TCanvas {
@@ -189,7 +255,11 @@ class TCanvas {
   // (x, y), replacing what was there. An empty source copies nothing. When
   // `source` is an untouched copy of this canvas's bitmap, the latest one
   // taken, and is drawn back at (0, 0), only the area changed since the copy
-  // was taken is copied (the pixels are the same) and reported.
+  // was taken is copied (the pixels are the same) and reported. That copy
+  // may be made later: by the next drawing operation on this canvas (which
+  // need not copy what it paints over anyway), or by the first read of the
+  // bitmap's pixels, or before `source` is changed or destroyed, whichever
+  // comes first. No read of either bitmap can tell the difference.
   TRect Draw(int x, int y, const TBitmap& source);
 
  private:
@@ -199,7 +269,17 @@ class TCanvas {
   // drawing allocates only when the width or the bitmap's height changes.
   std::unique_ptr<raster::Scratch> scratch_;
 
-  TRect Finish(const TRect& changed);  // clips, records for snapshots, calls OnChange
+  // Records what the painter changed for snapshots, calls OnChange, and
+  // returns the changed area.
+  TRect Finish(const raster::SpanPainter& painter);
+  // A painter on the target for an operation that may paint anywhere: the
+  // target's own deferred restore is paid first, and a bitmap owed one from
+  // the target takes it.
+  raster::SpanPainter SettledPainter();
+  // A painter on the target for a rectangle or an ellipse, which pay the
+  // target's deferred restore themselves, row by row, leaving out what they
+  // paint over; a bitmap owed a restore from the target takes it first.
+  raster::SpanPainter OwingPainter();
 };
 
 }  // namespace graphics

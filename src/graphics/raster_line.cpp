@@ -64,6 +64,12 @@ void MajorAxisLine(SpanPainter& painter, i64 a1, i64 b1, i64 a2, i64 b2, Pixel c
     painter.Span(b, std::min(aFirst, aLast), std::max(aFirst, aLast), color);
     return;
   }
+  // Every row the loop plots on is ready for painting before it starts.
+  if constexpr (kSteep) {
+    painter.Ready(static_cast<int>(std::max(aFirst, aLast)));
+  } else {
+    painter.Ready(static_cast<int>(std::min<i64>(std::max(b1, b2), minorSize - 1)));
+  }
   for (i64 t = t0;; ++t) {
     if constexpr (kSteep) {
       painter.Plot(static_cast<int>(b), static_cast<int>(a), color);
@@ -259,7 +265,7 @@ void BodyRows::PaintFast(SpanPainter& painter, i64 yEnd, Pixel color) {
   const i64 lastColumn = painter.Width() - 1;
   i64 minX = lastColumn + 1, maxX = -1, yFirst = -1, yLast = -1;
   auto rows = [&](auto fill) {
-    Pixel* row = painter.Row(static_cast<int>(row_));
+    Pixel* row = painter.Rows(static_cast<int>(row_), static_cast<int>(yEnd));
     for (i64 y = row_; y <= yEnd; ++y, row += painter.Width()) {
       work::Steps();
       const i64 x0 = std::max<i64>(l.x, 0), x1 = std::min<i64>(r.x - 1, lastColumn);

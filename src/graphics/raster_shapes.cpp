@@ -23,6 +23,18 @@ void PaintUnion(SpanPainter& painter, i64 y, Interval* iv, int n, Pixel color) {
   }
 }
 
+// Widens the run of columns k0..k1 by lo..hi where the two touch or
+// overlap; an empty run (k0 > k1) becomes lo..hi. An empty lo..hi adds
+// nothing.
+inline void Join(i64& k0, i64& k1, i64 lo, i64 hi) {
+  if (lo > hi) return;
+  if (k0 > k1) {
+    k0 = lo, k1 = hi;
+  } else if (lo <= k1 + 1 && hi >= k0 - 1) {
+    k0 = std::min(k0, lo), k1 = std::max(k1, hi);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -259,6 +271,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
       work::Steps();
       i64 llo, lhi, rlo, rhi;
       if (!rightRun(g, rlo, rhi) || !leftRun(g, llo, lhi)) continue;
+      painter.RestoreRow(g, llo, rhi);  // the row's outline and fill cover llo..rhi
       if (lhi + 1 >= rlo) {
         painter.Span(g, llo, rhi, pen);
       } else {
@@ -278,8 +291,12 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     for (i64 g = p0; g <= p1; ++g) {
       work::Steps();
       i64 llo, lhi, rlo, rhi;
-      if (rightRun(g, rlo, rhi) && leftRun(g, llo, lhi)) painter.Span(g, llo + 1, rhi - 1, brush);
+      if (rightRun(g, rlo, rhi) && leftRun(g, llo, lhi)) {
+        painter.RestoreRow(g, llo + 1, rhi - 1);
+        painter.Span(g, llo + 1, rhi - 1, brush);
+      }
     }
+    painter.RestoreRest();  // the steps below paint anywhere
     // Only steps with both ends within this distance of the bitmap can reach
     // it (a unit step's body reaches about w/2 + 1 from its ends).
     const i64 reach = w / 2 + 8;
@@ -437,16 +454,25 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
   for (i64 g = std::max<i64>(t - up, 0); g <= std::min<i64>(b - 1 + down, bmH - 1); ++g) {
     work::Steps();
     const i64 llo = lo[0][g], lhi = hi[0][g], rlo = lo[1][g], rhi = hi[1][g];
-    i64 tlo, thi, ulo, uhi;
+    i64 tlo, thi, ulo, uhi, brushLo = 1, brushHi = 0;
     if (g >= p0 && g <= p1 && leftRun(g, tlo, thi) && rightRun(g, ulo, uhi)) {
       // The brush fills strictly inside the 1-px outline; what the pen
       // covers is painted by the pen only.
       i64 from = tlo + 1, to = uhi - 1;
       if (llo <= lhi) from = std::max(from, lhi + 1);
       if (rlo <= rhi) to = std::min(to, rlo - 1);
-      if (from <= to) painter.Span(g, from, to, brush);
+      brushLo = from, brushHi = to;
     }
     const bool hasL = llo <= lhi, hasR = rlo <= rhi;
+    if (painter.Owes()) {
+      // The row's brush and pen spans, joined where they touch (they nearly
+      // always do): the restore leaves them out.
+      i64 k0 = brushLo, k1 = brushHi;
+      Join(k0, k1, llo, lhi);
+      Join(k0, k1, rlo, rhi);
+      painter.RestoreRow(g, k0, k1);
+    }
+    if (brushLo <= brushHi) painter.Span(g, brushLo, brushHi, brush);
     if (hasL && hasR && rlo <= lhi + 1 && llo <= rhi + 1) {
       painter.Span(g, std::min(llo, rlo), std::max(lhi, rhi), pen);  // the halves meet
     } else {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "graphics/canvas.h"
 #include "graphics/work_counter.h"
@@ -98,53 +99,153 @@ inline void FillPixels(Pixel* p, std::size_t n, Pixel v) {
 }
 
 // Paints clipped horizontal spans on a raster and keeps the bounding box of
-// everything it painted, which is what an operation reports as changed.
+// everything it painted, which is what an operation reports as changed. Given
+// the bitmap's per-row changed columns (see TBitmap), it widens those for
+// each span it paints; boxes its callers note are only gathered into one
+// (Coarse()), which the bitmap applies to those rows when it needs them.
+//
+// It may also carry a restore the raster still owes (see TBitmap's deferred
+// restore): per row, columns to copy from another raster of the same size.
+// Rows are paid top to bottom: nothing is painted on a row before the rows
+// down to it are restored, so whatever an operation paints lands on the
+// restored pixels. A shape that knows which columns of a row it will paint
+// over pays that row with RestoreRow, leaving them out; any paint on a row
+// not paid yet pays it (and those above) whole. A paid row's owed columns
+// are cleared.
 class SpanPainter {
  public:
-  SpanPainter(Pixel* bits, int width, int height) : bits_(bits), width_(width), height_(height) {}
+  SpanPainter(Pixel* bits, int width, int height, RowExtent* changedRows = nullptr)
+      : bits_(bits), width_(width), height_(height), changedRows_(changedRows) {}
 
   int Width() const { return width_; }
   int Height() const { return height_; }
+
+  // Takes on the copy, from `from` (a raster of the same width and height),
+  // of the columns `owed` gives for each row of `rows` (on the raster; owed
+  // rows lie within it).
+  void Owe(const Pixel* from, RowExtent* owed, const TRect& rows) {
+    if (rows.IsEmpty()) return;
+    from_ = from;
+    owedRows_ = owed;
+    owedEnd_ = rows.Bottom;
+    restoreNext_ = rows.Top;
+  }
+  bool Owes() const { return restoreNext_ != kNothingOwed; }
+
+  // Pays row y, except columns keep0..keep1 (any values), which the caller
+  // promises to paint in this operation; rows above it still owed are paid
+  // whole. Nothing when row y is paid already.
+  void RestoreRow(i64 y, i64 keep0, i64 keep1) {
+    if (y < restoreNext_) return;
+    if (y > restoreNext_) RestoreThrough(y - 1);
+    if (y >= owedEnd_) return;  // all paid by now
+    RowExtent& e = owedRows_[y];
+    if (e.lo <= e.hi) {
+      if (keep0 > keep1 || keep1 < e.lo || keep0 > e.hi) {
+        CopyRow(y, e.lo, e.hi);
+      } else {
+        CopyRow(y, e.lo, std::min<i64>(e.hi, keep0 - 1));
+        CopyRow(y, std::max<i64>(e.lo, keep1 + 1), e.hi);
+      }
+      e = {};
+    }
+    restoreNext_ = y + 1 >= owedEnd_ ? kNothingOwed : y + 1;
+  }
+  // Pays rows down to y whole.
+  void RestoreThrough(i64 y) {
+    if (y < restoreNext_) return;
+    const i64 last = std::min<i64>(y, owedEnd_ - 1);
+    for (i64 row = restoreNext_; row <= last; ++row) {
+      RowExtent& e = owedRows_[row];
+      if (e.lo <= e.hi) CopyRow(row, e.lo, e.hi);
+      e = {};
+    }
+    restoreNext_ = last + 1 >= owedEnd_ ? kNothingOwed : last + 1;
+  }
+  void RestoreRest() { RestoreThrough(owedEnd_ - 1); }
 
   // Columns x0..x1 inclusive of row y (any values; clipped here).
   void Span(i64 y, i64 x0, i64 x1, Pixel color) {
     work::Steps();
     if (y < 0 || y >= height_) return;
+    if (y >= restoreNext_) [[unlikely]] RestoreThrough(y);
     x0 = std::max<i64>(x0, 0);
     x1 = std::min<i64>(x1, width_ - 1);
     if (x0 > x1) return;
     const int iy = static_cast<int>(y), ix0 = static_cast<int>(x0), ix1 = static_cast<int>(x1);
     work::Pixels(std::uint64_t(ix1 - ix0 + 1));
     FillPixels(bits_ + std::size_t(iy) * std::size_t(width_) + ix0, std::size_t(ix1 - ix0 + 1), color);
-    Note(ix0, iy, ix1, iy);
+    NoteRow(ix0, iy, ix1);
   }
 
-  // One pixel already known to be on the raster.
+  // Makes rows down to `last` ready for Plot and Rows: paid, if owed.
+  void Ready(int last) {
+    if (last >= restoreNext_) [[unlikely]] RestoreThrough(last);
+  }
+  // One pixel already known to be on the raster, on a row made ready. The
+  // caller notes it.
   void Plot(int x, int y, Pixel color) {
     work::Steps();
     work::Pixels(1);
     bits_[std::size_t(y) * std::size_t(width_) + x] = color;
   }
-  Pixel* Row(int y) { return bits_ + std::size_t(y) * std::size_t(width_); }
+  // Row y's pixels, for a caller that paints rows y..last (on the raster)
+  // directly and notes what it paints.
+  Pixel* Rows(int y, int last) {
+    Ready(last);
+    return bits_ + std::size_t(y) * std::size_t(width_);
+  }
 
-  // Widens the changed box by the inclusive box x0..x1 x y0..y1 (on the raster).
+  // Widens the changed box, and the coarse box, by the inclusive box
+  // x0..x1 x y0..y1 (on the raster).
   void Note(int x0, int y0, int x1, int y1) {
     minX_ = std::min(minX_, x0);
     minY_ = std::min(minY_, y0);
     maxX_ = std::max(maxX_, x1);
     maxY_ = std::max(maxY_, y1);
+    coarse_ = Union(coarse_, {x0, y0, x1 + 1, y1 + 1});
+  }
+  // Widens the changed box, and row y's changed columns, by columns x0..x1
+  // of row y (on the raster).
+  void NoteRow(int x0, int y, int x1) {
+    minX_ = std::min(minX_, x0);
+    minY_ = std::min(minY_, y);
+    maxX_ = std::max(maxX_, x1);
+    maxY_ = std::max(maxY_, y);
+    if (changedRows_ != nullptr) {
+      RowExtent& e = changedRows_[y];
+      e.lo = std::min(e.lo, x0);
+      e.hi = std::max(e.hi, x1);
+    }
   }
 
   TRect Changed() const {
     if (minX_ > maxX_ || minY_ > maxY_) return {};
     return {minX_, minY_, maxX_ + 1, maxY_ + 1};
   }
+  // The union of the boxes noted with Note (not kept row by row).
+  TRect Coarse() const { return coarse_; }
 
  private:
+  static constexpr i64 kNothingOwed = std::numeric_limits<i64>::max();
+
+  void CopyRow(i64 y, i64 x0, i64 x1) {  // columns x0..x1 inclusive
+    if (x0 > x1) return;
+    const std::size_t off = std::size_t(y) * std::size_t(width_) + std::size_t(x0);
+    work::Pixels(std::uint64_t(x1 - x0 + 1));
+    std::memcpy(bits_ + off, from_ + off, std::size_t(x1 - x0 + 1) * sizeof(Pixel));
+  }
+
   Pixel* bits_;
   int width_;
   int height_;
   int minX_ = 1 << 30, minY_ = 1 << 30, maxX_ = -1, maxY_ = -1;
+  TRect coarse_;
+  RowExtent* changedRows_;
+  const Pixel* from_ = nullptr;
+  RowExtent* owedRows_ = nullptr;
+  i64 owedEnd_ = 0;                 // the row after the last owed one
+  i64 restoreNext_ = kNothingOwed;  // first row still owed
 };
 
 }  // namespace graphics::raster
