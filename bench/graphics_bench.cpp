@@ -228,6 +228,45 @@ void QPainter_RubberBand(benchmark::State& state) {
 BENCHMARK(Canvas_RubberBand);
 BENCHMARK(QPainter_RubberBand);
 
+// The same step at picture size, the corner moving by one pixel: the
+// previous preview covers the picture, so drawing the snapshot back owes a
+// picture-sized restore, most of which the new shape paints over. Arguments:
+// shape, pen width.
+void Canvas_RubberBandPicture(benchmark::State& state) {
+  Surface s(int(state.range(1)));
+  const bool ellipse = state.range(0) == kEllipse;
+  TBitmap snapshot;
+  snapshot.Assign(s.bitmap);
+  int i = 0;
+  for (auto _ : state) {
+    const int d = i & 1;
+    s.canvas.Draw(0, 0, snapshot);
+    benchmark::DoNotOptimize(ellipse ? s.canvas.Ellipse(0, 0, kW - 1 - d, kH - 1 - d)
+                                     : s.canvas.Rectangle(0, 0, kW - 1 - d, kH - 1 - d));
+    benchmark::DoNotOptimize(s.bitmap.Bits());  // what the window's repaint reads
+    ++i;
+  }
+}
+void QPainter_RubberBandPicture(benchmark::State& state) {
+  Painter p(int(state.range(1)));
+  const bool ellipse = state.range(0) == kEllipse;
+  const QImage snapshot = p.image.copy();
+  int i = 0;
+  for (auto _ : state) {
+    const int d = i & 1;
+    p.painter.drawImage(0, 0, snapshot);
+    const QRect box(QPoint(0, 0), QPoint(kW - 2 - d, kH - 2 - d));
+    if (ellipse) {
+      p.painter.drawEllipse(box);
+    } else {
+      p.painter.drawRect(box);
+    }
+    ++i;
+  }
+}
+BENCHMARK(Canvas_RubberBandPicture)->ArgsProduct({{kRect, kEllipse}, {1, 5, 50}});
+BENCHMARK(QPainter_RubberBandPicture)->ArgsProduct({{kRect, kEllipse}, {1, 5, 50}});
+
 }  // namespace
 
 BENCHMARK_MAIN();
