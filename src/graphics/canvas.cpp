@@ -41,6 +41,7 @@ TBitmap::TBitmap(int width, int height, Pixel fill)
   if (width_ == 0 || height_ == 0) width_ = height_ = 0;
   pixels_.assign(std::size_t(width_) * std::size_t(height_), fill);
   changedRows_.resize(std::size_t(height_));
+  solidRows_.resize(std::size_t(height_));
 }
 TBitmap::~TBitmap() {
   ReleaseDependent();
@@ -48,7 +49,9 @@ TBitmap::~TBitmap() {
 }
 
 void TBitmap::FinishRestore() const {
-  // Restoring changes no pixel as anyone sees them: nothing is noted.
+  // Restoring changes no pixel as anyone sees them: nothing is noted. But
+  // it may write over brush runs.
+  solidStamp_ = 0;
   raster::SpanPainter painter(pixels_.data(), width_, height_);
   painter.Owe(restoreFrom_->pixels_.data(), restoreRows_.data(), restoreArea_);
   Unlink();
@@ -78,6 +81,7 @@ Pixel* TBitmap::MutableBits() {
   ReleaseDependent();
   trackingValid_ = false;
   copyOfSerial_ = 0;
+  solidStamp_ = 0;
   return pixels_.data();
 }
 
@@ -98,6 +102,8 @@ void TBitmap::Assign(const TBitmap& source) {
   width_ = source.width_;
   height_ = source.height_;
   changedRows_.resize(std::size_t(height_));  // every entry empty
+  solidStamp_ = 0;
+  solidRows_.resize(std::size_t(height_));
   // The source has a fresh copy: its changes are counted from now on.
   ++source.snapshotEpoch_;
   source.ClearChanges();
@@ -125,6 +131,7 @@ void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
 raster::SpanPainter TCanvas::SettledPainter() {
   target_.Settle();
   target_.ReleaseDependent();
+  target_.solidStamp_ = 0;
   return raster::SpanPainter(target_.pixels_.data(), target_.width_, target_.height_, target_.changedRows_.data());
 }
 
@@ -176,10 +183,10 @@ TRect TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
         keep0 = l, keep1 = r - 1;
       }
       painter.RestoreRow(y, keep0, keep1);
-      if (y >= y0 && y <= y1c) painter.Span(y, fx0, fx1, brush);
+      if (y >= y0 && y <= y1c) painter.Brush(y, fx0, fx1, brush);
     }
   } else {
-    for (i64 y = y0; y <= y1c; ++y) painter.Span(y, fx0, fx1, brush);
+    for (i64 y = y0; y <= y1c; ++y) painter.Brush(y, fx0, fx1, brush);
   }
   raster::RectangleOutline(painter, *scratch_, w, l, t, r, b, pen);
   painter.RestoreRest();
@@ -288,10 +295,16 @@ raster::SpanPainter TCanvas::OwingPainter() {
     painter.Owe(target_.restoreFrom_->pixels_.data(), target_.restoreRows_.data(), target_.restoreArea_);
     target_.Unlink();
   }
+  painter.Solid(target_.solidRows_.data(), target_.solidStamp_, target_.solidColor_, ++target_.solidNext_);
+  target_.solidStamp_ = 0;  // until the operation has finished
   return painter;
 }
 
 TRect TCanvas::Finish(const raster::SpanPainter& painter) {
+  if (painter.SolidRecorded()) {
+    target_.solidStamp_ = painter.SolidStamp();
+    target_.solidColor_ = painter.SolidColor();
+  }
   const TRect changed = painter.Changed();
   if (changed.IsEmpty()) return {};
   target_.NoteChanged(changed, painter.Coarse());

@@ -73,6 +73,13 @@ struct RowExtent {
   int lo = INT_MAX;
   int hi = INT_MIN;
 };
+// Columns lo..hi of one row that hold the brush colour of the operation
+// stamped (see TBitmap's brush runs); empty when lo > hi.
+struct SolidRow {
+  int lo = 1;
+  int hi = 0;
+  std::uint64_t stamp = 0;
+};
 }  // namespace raster
 
 // A raster of any size (0 x 0 allowed), 32-bit 0xFFRRGGBB pixels, rows stored
@@ -175,6 +182,19 @@ class TBitmap {
   mutable std::vector<raster::RowExtent> restoreRows_;
   mutable TRect restoreArea_;
   mutable TBitmap* restoreTo_ = nullptr;
+
+  // Brush runs. While the user drags a rectangle or an ellipse, each step
+  // paints the new shape's brush mostly over the previous shape's, in the
+  // same colour. So the latest rectangle or ellipse leaves, per row, the
+  // columns that hold its brush colour (`solidRows_`, the entries stamped
+  // `solidStamp_`; 0: none), and the next one writes only the brush pixels
+  // that do not hold it already. Every other write to the pixels (any other
+  // operation, a restore paid, direct access, Assign) ends them; drawing
+  // the snapshot back, which only records a debt, does not.
+  mutable std::vector<raster::SolidRow> solidRows_;
+  mutable std::uint64_t solidStamp_ = 0;
+  std::uint64_t solidNext_ = 0;  // the last stamp handed out
+  Pixel solidColor_ = 0;
 
   // Pays this bitmap's debt, if any.
   void Settle() const {

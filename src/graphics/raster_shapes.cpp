@@ -276,7 +276,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
         painter.Span(g, llo, rhi, pen);
       } else {
         painter.Span(g, llo, lhi, pen);
-        painter.Span(g, lhi + 1, rlo - 1, brush);
+        painter.Brush(g, lhi + 1, rlo - 1, brush);
         painter.Span(g, rlo, rhi, pen);
       }
     }
@@ -472,7 +472,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
       Join(k0, k1, rlo, rhi);
       painter.RestoreRow(g, k0, k1);
     }
-    if (brushLo <= brushHi) painter.Span(g, brushLo, brushHi, brush);
+    if (brushLo <= brushHi) painter.Brush(g, brushLo, brushHi, brush);
     if (hasL && hasR && rlo <= lhi + 1 && llo <= rhi + 1) {
       painter.Span(g, std::min(llo, rlo), std::max(lhi, rhi), pen);  // the halves meet
     } else {

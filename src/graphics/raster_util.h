@@ -164,17 +164,48 @@ class SpanPainter {
   }
   void RestoreRest() { RestoreThrough(owedEnd_ - 1); }
 
+  // Takes on the raster's brush runs (see TBitmap): the entries stamped
+  // `oldStamp` (0: none) hold `oldColor`; the runs this operation's Brush
+  // calls leave are stamped `newStamp`.
+  void Solid(SolidRow* rows, std::uint64_t oldStamp, Pixel oldColor, std::uint64_t newStamp) {
+    solid_ = rows;
+    oldStamp_ = oldStamp;
+    oldColor_ = oldColor;
+    newStamp_ = newStamp;
+  }
+  bool SolidRecorded() const { return solidRecorded_; }
+  std::uint64_t SolidStamp() const { return newStamp_; }
+  Pixel SolidColor() const { return newColor_; }
+
   // Columns x0..x1 inclusive of row y (any values; clipped here).
   void Span(i64 y, i64 x0, i64 x1, Pixel color) {
-    work::Steps();
-    if (y < 0 || y >= height_) return;
-    if (y >= restoreNext_) [[unlikely]] RestoreThrough(y);
-    x0 = std::max<i64>(x0, 0);
-    x1 = std::min<i64>(x1, width_ - 1);
-    if (x0 > x1) return;
-    const int iy = static_cast<int>(y), ix0 = static_cast<int>(x0), ix1 = static_cast<int>(x1);
-    work::Pixels(std::uint64_t(ix1 - ix0 + 1));
-    FillPixels(bits_ + std::size_t(iy) * std::size_t(width_) + ix0, std::size_t(ix1 - ix0 + 1), color);
+    int iy, ix0, ix1;
+    if (!Clip(y, x0, x1, iy, ix0, ix1)) return;
+    Fill(iy, ix0, ix1, color);
+    NoteRow(ix0, iy, ix1);
+    Trim(iy, ix0, ix1);
+  }
+
+  // The same for a shape's brush, at most once per row in an operation, where
+  // nothing else of the operation paints: pixels of the previous brush run
+  // of this row that hold `color` already are left as they are, and the
+  // span becomes the row's brush run.
+  void Brush(i64 y, i64 x0, i64 x1, Pixel color) {
+    int iy, ix0, ix1;
+    if (!Clip(y, x0, x1, iy, ix0, ix1)) return;
+    SolidRow* s = solid_ != nullptr ? &solid_[iy] : nullptr;
+    if (s != nullptr && oldStamp_ != 0 && s->stamp == oldStamp_ && oldColor_ == color && s->lo <= ix1 &&
+        s->hi >= ix0 && s->lo <= s->hi) {
+      if (ix0 < s->lo) Fill(iy, ix0, s->lo - 1, color);
+      if (ix1 > s->hi) Fill(iy, s->hi + 1, ix1, color);
+    } else {
+      Fill(iy, ix0, ix1, color);
+    }
+    if (s != nullptr) {
+      *s = {ix0, ix1, newStamp_};
+      solidRecorded_ = true;
+      newColor_ = color;
+    }
     NoteRow(ix0, iy, ix1);
   }
 
@@ -204,6 +235,8 @@ class SpanPainter {
     maxX_ = std::max(maxX_, x1);
     maxY_ = std::max(maxY_, y1);
     coarse_ = Union(coarse_, {x0, y0, x1 + 1, y1 + 1});
+    if (solid_ != nullptr)
+      for (int y = y0; y <= y1; ++y) Trim(y, x0, x1);
   }
   // Widens the changed box, and row y's changed columns, by columns x0..x1
   // of row y (on the raster).
@@ -234,6 +267,36 @@ class SpanPainter {
     const std::size_t off = std::size_t(y) * std::size_t(width_) + std::size_t(x0);
     work::Pixels(std::uint64_t(x1 - x0 + 1));
     std::memcpy(bits_ + off, from_ + off, std::size_t(x1 - x0 + 1) * sizeof(Pixel));
+    Trim(int(y), int(x0), int(x1));
+  }
+
+  // Clips row y's columns x0..x1 to the raster and makes the row ready;
+  // false when nothing is left.
+  bool Clip(i64 y, i64 x0, i64 x1, int& iy, int& ix0, int& ix1) {
+    work::Steps();
+    if (y < 0 || y >= height_) return false;
+    if (y >= restoreNext_) [[unlikely]] RestoreThrough(y);
+    x0 = std::max<i64>(x0, 0);
+    x1 = std::min<i64>(x1, width_ - 1);
+    if (x0 > x1) return false;
+    iy = static_cast<int>(y), ix0 = static_cast<int>(x0), ix1 = static_cast<int>(x1);
+    return true;
+  }
+  void Fill(int y, int x0, int x1, Pixel color) {
+    work::Pixels(std::uint64_t(x1 - x0 + 1));
+    FillPixels(bits_ + std::size_t(y) * std::size_t(width_) + x0, std::size_t(x1 - x0 + 1), color);
+  }
+  // Columns x0..x1 of row y were written: the row's brush run keeps the
+  // larger part left outside them.
+  void Trim(int y, int x0, int x1) {
+    if (solid_ == nullptr) return;
+    SolidRow& s = solid_[y];
+    if ((s.stamp != oldStamp_ && s.stamp != newStamp_) || x1 < s.lo || x0 > s.hi) return;
+    if (x0 - s.lo >= s.hi - x1) {
+      s.hi = x0 - 1;
+    } else {
+      s.lo = x1 + 1;
+    }
   }
 
   Pixel* bits_;
@@ -246,6 +309,10 @@ class SpanPainter {
   RowExtent* owedRows_ = nullptr;
   i64 owedEnd_ = 0;                 // the row after the last owed one
   i64 restoreNext_ = kNothingOwed;  // first row still owed
+  SolidRow* solid_ = nullptr;       // the raster's brush runs, when the operation keeps them
+  std::uint64_t oldStamp_ = 0, newStamp_ = 0;
+  Pixel oldColor_ = 0, newColor_ = 0;
+  bool solidRecorded_ = false;
 };
 
 }  // namespace graphics::raster

@@ -1,12 +1,16 @@
-// Drawing the latest snapshot back may leave part of the copy to the next
-// operation (see TCanvas::Draw). Nothing may tell: random sequences of
-// operations run on two identical sets of bitmaps, one read after every step
-// (so nothing is ever left owed) and one read only now and then, and both
-// must give the same pixels, the same returned and reported rectangles and
-// the same snapshot behaviour. The sequences lean towards the rubber-band
-// step (snapshot drawn back, shape drawn at once) and mix in whatever can
-// touch either side of a pending copy: reads, direct writes, drawing on or
-// re-assigning or destroying the snapshot, copies at offsets, empty bitmaps.
+// Two shortcuts of the rubber-band step must never show: drawing the latest
+// snapshot back may leave part of the copy to the next operation (see
+// TCanvas::Draw), and a rectangle or ellipse leaves alone brush pixels the
+// previous one left in the same colour (TBitmap's brush runs). Random
+// sequences of operations run on three identical sets of bitmaps: one read
+// only now and then (so copies are left owed), one read after every step (so
+// nothing is ever owed), and one written to directly after every step (which
+// turns both shortcuts off). All three must give the same pixels, and the
+// first two the same returned and reported rectangles. The sequences lean
+// towards the rubber-band step (snapshot drawn back, shape drawn at once, in
+// a few colours) and mix in whatever can touch either side of a pending
+// copy: reads, direct writes, drawing on or re-assigning or destroying the
+// snapshot, copies at offsets, empty bitmaps.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -50,6 +54,11 @@ struct World {
     for (const auto& s : snaps)
       if (s) (void)s->Bits();
   }
+  void TouchAll() {
+    (void)image->MutableBits();
+    for (const auto& s : snaps)
+      if (s) (void)s->MutableBits();
+  }
 };
 
 // One step, applied alike to both worlds; returns what the operation
@@ -61,7 +70,11 @@ class Generator {
   Generator(std::uint64_t seed, int w, int h) : rng_(seed), w_(w), h_(h) {}
 
   int Int(int lo, int hi) { return lo + int(rng_() % std::uint64_t(hi - lo + 1)); }
-  Pixel Colour() { return 0xFF000000u | Pixel(rng_() & 0xFFFFFFu); }
+  // A few colours, so that shapes often share their brush.
+  Pixel Colour() {
+    static constexpr Pixel kColours[] = {0xFF0000FFu, 0xFFFF0000u, 0xFFFFFFFFu};
+    return Int(0, 3) == 0 ? 0xFF000000u | Pixel(rng_() & 0xFFFFFFu) : kColours[Int(0, 2)];
+  }
   int X() { return Coord(w_); }
   int Y() { return Coord(h_); }
 
@@ -87,6 +100,12 @@ class Generator {
         c.Brush.Color = ToColor(bc);
         const TRect shape = ellipse ? c.Ellipse(x1, y1, x2, y2) : c.Rectangle(x1, y1, x2, y2);
         return graphics::Union(r, shape);
+      };
+    } else if (kind < 40) {
+      // Drawn back on its own: whatever comes next meets the pending copy.
+      s << "draw back snap " << k;
+      step = [=](World& w) {
+        return w.snaps[std::size_t(k)] ? w.image->Canvas().Draw(0, 0, *w.snaps[std::size_t(k)]) : TRect{};
       };
     } else if (kind < 45) {
       s << "take snap " << k;
@@ -123,13 +142,15 @@ class Generator {
         return w.image->Canvas().Draw(dx, dy, *w.snaps[std::size_t(k)]);
       };
     } else if (kind < 68) {
+      // From column x to the row's end, in a colour no shape uses.
       const int target = Int(-1, kSnapshots - 1), x = Int(0, w_ - 1), y = Int(0, h_ - 1);
-      const Pixel p = Colour();
       s << "direct write on " << target << " at " << x << " " << y;
       step = [=](World& w) {
         if (target >= 0 && (!w.snaps[std::size_t(target)] || w.snaps[std::size_t(target)]->Empty())) return TRect{};
         TBitmap& b = w.Target(target);
-        if (x < b.Width() && y < b.Height()) b.MutableBits()[std::size_t(y) * b.Width() + x] = p;
+        if (y >= b.Height()) return TRect{};
+        Pixel* row = b.MutableBits() + std::size_t(y) * b.Width();
+        for (int i = x; i < b.Width(); ++i) row[i] = 0xFF010203u;
         return TRect{};
       };
     } else if (kind < 74) {
@@ -220,7 +241,7 @@ World MakeWorld(int w, int h, std::uint64_t seed) {
   return world;
 }
 
-// Compares everything both worlds show; reading settles the lazy one.
+// Compares everything two worlds show; reading settles a lazy one.
 void ExpectSame(const World& eager, const World& lazy, const std::string& history) {
   const std::string diff = DiffPixels(Copy(*eager.image).data(), Copy(*lazy.image).data(), eager.image->Width(),
                                       eager.image->Height());
@@ -240,7 +261,7 @@ TEST(DeferredRestore, NoSequenceOfOperationsCanTell) {
     // picture's real size now and then.
     const int w = seed % 50 == 0 ? 608 : 20 + int(seed * 7 % 70);
     const int h = seed % 50 == 0 ? 496 : 15 + int(seed * 13 % 60);
-    World eager = MakeWorld(w, h, seed), lazy = MakeWorld(w, h, seed);
+    World eager = MakeWorld(w, h, seed), lazy = MakeWorld(w, h, seed), plain = MakeWorld(w, h, seed);
     Generator gen(seed, w, h);
     std::string history;
     for (int i = 0; i < 80; ++i) {
@@ -250,14 +271,93 @@ TEST(DeferredRestore, NoSequenceOfOperationsCanTell) {
       const TRect a = step(eager);
       eager.ReadAll();
       const TRect b = step(lazy);
+      step(plain);
+      plain.TouchAll();
       ASSERT_EQ(a, b) << "returned rectangles differ (seed " << seed << ")\n" << history;
       ASSERT_EQ(eager.reported, lazy.reported) << "reported rectangles differ (seed " << seed << ")\n" << history;
       ASSERT_EQ(eager.reads, lazy.reads) << "a read differs (seed " << seed << ")\n" << history;
+      ASSERT_EQ(plain.reads, lazy.reads) << "a read differs (seed " << seed << ")\n" << history;
       // Now and then a full comparison; otherwise the lazy world is left
       // owing, as it would be in use.
-      if (i % 16 == 15) ExpectSame(eager, lazy, "seed " + std::to_string(seed) + "\n" + history);
+      if (i % 16 == 15) {
+        ExpectSame(plain, lazy, "seed " + std::to_string(seed) + "\n" + history);
+        ExpectSame(plain, eager, "seed " + std::to_string(seed) + "\n" + history);
+      }
     }
-    ExpectSame(eager, lazy, "seed " + std::to_string(seed) + "\n" + history);
+    ExpectSame(plain, lazy, "seed " + std::to_string(seed) + "\n" + history);
+    ExpectSame(plain, eager, "seed " + std::to_string(seed) + "\n" + history);
+  }
+}
+
+}  // namespace
+}  // namespace graphics_test
+
+namespace graphics_test {
+namespace {
+
+// Between two rubber-band steps in the same brush colour, whatever writes
+// inside the first shape's brush must be painted over by the second.
+TEST(DeferredRestore, BrushRunsEndAtEveryOtherWrite) {
+  constexpr int kW = 64, kH = 48;
+  using Between = std::function<void(TBitmap& image, TBitmap& snap)>;
+  const std::pair<const char*, Between> rows[] = {
+      {"nothing", [](TBitmap&, TBitmap&) {}},
+      {"direct write",
+       [](TBitmap& image, TBitmap&) {
+         Pixel* p = image.MutableBits();
+         for (int x = 0; x < kW; ++x) p[20 * kW + x] = 0xFF010203u;
+       }},
+      {"snapshot drawn back and read",
+       [](TBitmap& image, TBitmap& snap) {
+         image.Canvas().Draw(0, 0, snap);
+         (void)image.PixelAt(0, 0);
+       }},
+      {"snapshot drawn back, then changed",
+       [](TBitmap& image, TBitmap& snap) {
+         image.Canvas().Draw(0, 0, snap);
+         snap.Canvas().FillRect(0, 0, 1, 1);
+       }},
+      {"line",
+       [](TBitmap& image, TBitmap&) {
+         image.Canvas().Pen = {graphics::clLime, 3};
+         image.Canvas().MoveTo(0, 20);
+         image.Canvas().LineTo(kW, 25);
+       }},
+      {"fill", [](TBitmap& image, TBitmap&) { image.Canvas().FillRect(10, 10, 50, 30); }},
+      {"copy at an offset", [](TBitmap& image, TBitmap& snap) { image.Canvas().Draw(1, 1, snap); }},
+      {"assigned", [](TBitmap& image, TBitmap& snap) { image.Assign(snap); }},
+  };
+  for (const bool ellipse : {false, true}) {
+    for (const bool back : {true, false}) {  // whether the second step draws the snapshot back
+      for (const auto& [name, between] : rows) {
+        // The same steps twice: on a bitmap left to itself, and on one given
+        // an empty fill after each step, which pays any pending copy and ends
+        // the brush runs, keeping nothing from step to step.
+        Pixels result[2];
+        for (const bool plain : {false, true}) {
+          TBitmap image(kW, kH), snap;
+          snap.Assign(image);
+          TCanvas& c = image.Canvas();
+          c.Brush.Color = graphics::clRed;
+          c.Pen = {graphics::clWhite, 1};
+          auto shape = [&](int x1, int y1, int x2, int y2, bool drawBack) {
+            if (drawBack) c.Draw(0, 0, snap);
+            ellipse ? c.Ellipse(x1, y1, x2, y2) : c.Rectangle(x1, y1, x2, y2);
+            if (plain) c.FillRect(0, 0, 0, 0);
+          };
+          shape(2, 2, 60, 44, true);
+          between(image, snap);
+          if (plain) c.FillRect(0, 0, 0, 0);
+          c.Brush.Color = graphics::clRed;
+          c.Pen = {graphics::clWhite, 1};
+          shape(3, 3, 61, 45, back);
+          result[plain] = Copy(image);
+        }
+        const std::string diff = DiffPixels(result[1].data(), result[0].data(), kW, kH);
+        EXPECT_TRUE(diff.empty()) << (ellipse ? "ellipse, " : "rectangle, ") << (back ? "" : "not drawn back, ")
+                                  << name << ": " << diff;
+      }
+    }
   }
 }
 
