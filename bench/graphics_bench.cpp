@@ -144,7 +144,11 @@ template <Shape shape>
 void Canvas_Shape(benchmark::State& state) {
   Surface s(int(state.range(0)));
   const int x1 = int(state.range(1)), y1 = int(state.range(2)), x2 = int(state.range(3)), y2 = int(state.range(4));
+  int i = 0;
   for (auto _ : state) {
+    // A shape over one in the same brush colour writes only the brush pixels
+    // that differ; alternating colours measures a shape drawn afresh.
+    s.canvas.Brush.Color = (i++ & 1) ? graphics::clBlue : graphics::clNavy;
     benchmark::DoNotOptimize(shape == kRect ? s.canvas.Rectangle(x1, y1, x2, y2) : s.canvas.Ellipse(x1, y1, x2, y2));
   }
 }
@@ -230,33 +234,33 @@ BENCHMARK(QPainter_RubberBand);
 
 // The same step at picture size, the corner moving by one pixel: the
 // previous preview covers the picture, so drawing the snapshot back owes a
-// picture-sized restore, most of which the new shape paints over. Arguments:
-// shape, pen width.
+// picture-sized restore, most of which the new shape paints over. Argument:
+// pen width.
+template <Shape shape>
 void Canvas_RubberBandPicture(benchmark::State& state) {
-  Surface s(int(state.range(1)));
-  const bool ellipse = state.range(0) == kEllipse;
+  Surface s(int(state.range(0)));
   TBitmap snapshot;
   snapshot.Assign(s.bitmap);
   int i = 0;
   for (auto _ : state) {
     const int d = i & 1;
     s.canvas.Draw(0, 0, snapshot);
-    benchmark::DoNotOptimize(ellipse ? s.canvas.Ellipse(0, 0, kW - 1 - d, kH - 1 - d)
-                                     : s.canvas.Rectangle(0, 0, kW - 1 - d, kH - 1 - d));
+    benchmark::DoNotOptimize(shape == kEllipse ? s.canvas.Ellipse(0, 0, kW - 1 - d, kH - 1 - d)
+                                               : s.canvas.Rectangle(0, 0, kW - 1 - d, kH - 1 - d));
     benchmark::DoNotOptimize(s.bitmap.Bits());  // what the window's repaint reads
     ++i;
   }
 }
+template <Shape shape>
 void QPainter_RubberBandPicture(benchmark::State& state) {
-  Painter p(int(state.range(1)));
-  const bool ellipse = state.range(0) == kEllipse;
+  Painter p(int(state.range(0)));
   const QImage snapshot = p.image.copy();
   int i = 0;
   for (auto _ : state) {
     const int d = i & 1;
     p.painter.drawImage(0, 0, snapshot);
     const QRect box(QPoint(0, 0), QPoint(kW - 2 - d, kH - 2 - d));
-    if (ellipse) {
+    if (shape == kEllipse) {
       p.painter.drawEllipse(box);
     } else {
       p.painter.drawRect(box);
@@ -264,8 +268,10 @@ void QPainter_RubberBandPicture(benchmark::State& state) {
     ++i;
   }
 }
-BENCHMARK(Canvas_RubberBandPicture)->ArgsProduct({{kRect, kEllipse}, {1, 5, 50}});
-BENCHMARK(QPainter_RubberBandPicture)->ArgsProduct({{kRect, kEllipse}, {1, 5, 50}});
+BENCHMARK(Canvas_RubberBandPicture<kRect>)->Name("Canvas_RubberBandRectPicture")->Arg(1)->Arg(5)->Arg(50);
+BENCHMARK(QPainter_RubberBandPicture<kRect>)->Name("QPainter_RubberBandRectPicture")->Arg(1)->Arg(5)->Arg(50);
+BENCHMARK(Canvas_RubberBandPicture<kEllipse>)->Name("Canvas_RubberBandEllipsePicture")->Arg(1)->Arg(5)->Arg(50);
+BENCHMARK(QPainter_RubberBandPicture<kEllipse>)->Name("QPainter_RubberBandEllipsePicture")->Arg(1)->Arg(5)->Arg(50);
 
 }  // namespace
 

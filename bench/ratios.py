@@ -43,13 +43,17 @@ def rows(times):
             continue
         base = name.split("/")[0][len("Canvas_"):]
         qp = "QPainter_" + name[len("Canvas_"):]
-        # Copies and fills: against the plain memory operation.
+        # Copies and fills: against the plain memory operation (when a
+        # filter left it in the run).
+        memory = None
         if base in ("Snapshot", "DrawPicture"):
-            out.append((name, times[name], "Memcpy_Picture", times["Memcpy_Picture"], 1.1))
+            memory = ("Memcpy_Picture", 1.1)
         elif base == "FillPicture":
-            out.append((name, times[name], "Memset_Picture", times["Memset_Picture"], 1.1))
-        elif base == "RubberBand":
-            out.append((name, times[name], "Memcpy_Picture", times["Memcpy_Picture"], 1.3))
+            memory = ("Memset_Picture", 1.1)
+        elif base.startswith("RubberBand"):
+            memory = ("Memcpy_Picture", 1.3)
+        if memory and memory[0] in times:
+            out.append((name, times[name], memory[0], times[memory[0]], memory[1]))
         # Lines and shapes: against QPainter (the picture-sized rectangle is
         # only a counterpart for the extreme one, not a goal of its own).
         goal = None if base == "RectPicture" else 0.5
