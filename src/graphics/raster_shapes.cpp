@@ -35,69 +35,42 @@ inline void Join(i64& k0, i64& k1, i64 lo, i64 hi) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 constexpr std::int32_t kFar = 1 << 29;  // "no path here" in the int32 row tables
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same passes 8 lanes wide, for processors that have them.
-__attribute__((target("avx2"))) void MaxShiftedAvx2(std::int32_t* dst, const std::int32_t* src, i64 n,
-                                                    std::int32_t add) {
+// dst[j] = max(dst[j], src[j] + add) (kMax) or the min counterpart, j < n.
+template <bool kMax>
+void Shifted(std::int32_t* dst, const std::int32_t* src, i64 n, std::int32_t add) {
   work::Steps(std::uint64_t(n));
   i64 j = 0;
-  const __m256i va = _mm256_set1_epi32(add);
-  for (; j + 8 <= n; j += 8) {
-    const __m256i v = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + j)), va);
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + j));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + j), _mm256_max_epi32(v, d));
+#if defined(__SSE2__)
+  // SSE2 has no 32-bit min / max: select through a comparison mask.
+  const __m128i va = _mm_set1_epi32(add);
+  for (; j + 4 <= n; j += 4) {
+    const __m128i v = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j)), va);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + j));
+    const __m128i take = kMax ? _mm_cmpgt_epi32(v, d) : _mm_cmplt_epi32(v, d);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), _mm_or_si128(_mm_and_si128(take, v), _mm_andnot_si128(take, d)));
   }
-  for (; j < n; ++j) dst[j] = std::max(dst[j], src[j] + add);
-}
-__attribute__((target("avx2"))) void MinShiftedAvx2(std::int32_t* dst, const std::int32_t* src, i64 n,
-                                                    std::int32_t add) {
-  work::Steps(std::uint64_t(n));
-  i64 j = 0;
-  const __m256i va = _mm256_set1_epi32(add);
-  for (; j + 8 <= n; j += 8) {
-    const __m256i v = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + j)), va);
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + j));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + j), _mm256_min_epi32(v, d));
-  }
-  for (; j < n; ++j) dst[j] = std::min(dst[j], src[j] + add);
-}
 #endif
+  for (; j < n; ++j) dst[j] = kMax ? std::max(dst[j], src[j] + add) : std::min(dst[j], src[j] + add);
+}
 
-// dst[j] = max(dst[j], src[j] + add) and the min counterpart, j < n.
-void MaxShifted(std::int32_t* dst, const std::int32_t* src, i64 n, std::int32_t add) {
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same 8 lanes wide, for processors that have them.
+template <bool kMax>
+__attribute__((target("avx2"))) void ShiftedAvx2(std::int32_t* dst, const std::int32_t* src, i64 n,
+                                                 std::int32_t add) {
   work::Steps(std::uint64_t(n));
   i64 j = 0;
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi32(add);
-  for (; j + 4 <= n; j += 4) {
-    const __m128i v = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j)), va);
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + j));
-    const __m128i gt = _mm_cmpgt_epi32(v, d);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), _mm_or_si128(_mm_and_si128(gt, v), _mm_andnot_si128(gt, d)));
+  const __m256i va = _mm256_set1_epi32(add);
+  for (; j + 8 <= n; j += 8) {
+    const __m256i v = _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + j)), va);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + j));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + j), kMax ? _mm256_max_epi32(v, d) : _mm256_min_epi32(v, d));
   }
-#endif
-  for (; j < n; ++j) dst[j] = std::max(dst[j], src[j] + add);
+  for (; j < n; ++j) dst[j] = kMax ? std::max(dst[j], src[j] + add) : std::min(dst[j], src[j] + add);
 }
-void MinShifted(std::int32_t* dst, const std::int32_t* src, i64 n, std::int32_t add) {
-  work::Steps(std::uint64_t(n));
-  i64 j = 0;
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi32(add);
-  for (; j + 4 <= n; j += 4) {
-    const __m128i v = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j)), va);
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + j));
-    const __m128i lt = _mm_cmplt_epi32(v, d);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), _mm_or_si128(_mm_and_si128(lt, v), _mm_andnot_si128(lt, d)));
-  }
 #endif
-  for (; j < n; ++j) dst[j] = std::min(dst[j], src[j] + add);
-}
 
 // The folded range of rows v0..v1 under v -> max(v, m - v): an interval.
 void FoldRange(i64 v0, i64 v1, i64 m, i64& f0, i64& f1) {
@@ -106,10 +79,6 @@ void FoldRange(i64 v0, i64 v1, i64 m, i64& f0, i64& f1) {
   f0 = (v0 <= c && v1 >= c) ? fold(c) : std::min(fold(v0), fold(v1));
   f1 = std::max(fold(v0), fold(v1));
 }
-
-}  // namespace
-
-namespace {
 
 // The rows of a wide segment: `slice(end, y, lo, hi)` gives the dot of end 0
 // (P1) or 1 (P2) on row y relative to its centre, false when it misses it.
@@ -388,12 +357,12 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
     };
 #if defined(__x86_64__) && defined(__GNUC__)
     if (HasWideStores()) {
-      passes(MaxShiftedAvx2, MinShiftedAvx2);
+      passes(ShiftedAvx2<true>, ShiftedAvx2<false>);
     } else {
-      passes(MaxShifted, MinShifted);
+      passes(Shifted<true>, Shifted<false>);
     }
 #else
-    passes(MaxShifted, MinShifted);
+    passes(Shifted<true>, Shifted<false>);
 #endif
   }
   work::Steps(2 * std::uint64_t(bmH));
