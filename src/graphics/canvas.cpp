@@ -165,28 +165,24 @@ TRect TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const i64 fx0 = l + std::max<i64>(1, inner), fx1 = r - 1 - std::max<i64>(1, outer);
   const i64 y0 = std::max<i64>(t + std::max<i64>(1, inner), 0);
   const i64 y1c = std::min<i64>(b - 1 - std::max<i64>(1, outer), target_.height_ - 1);
-  if (painter.Owes()) {
-    // Row by row, the owed restore except what the rectangle paints over,
-    // then the brush: the row is still in cache when the brush reaches it.
-    // When the box is at least 2 x 2 the four sides have bodies (a 1-px
-    // pen's lines cover the border), and with the brush they cover every
-    // pixel of l-half..r-1+down on rows t..b-1, and l..r-1 on the rows the
-    // top and bottom bodies add above and below.
-    const i64 half = w / 2, down = (w - 1) / 2;
-    const bool covered = r - l >= 2 && b - t >= 2;
-    const i64 last = std::min<i64>(target_.height_ - 1, std::max(y1c, b - 1 + down));
-    for (i64 y = std::min<i64>(y0, std::max<i64>(t - half, 0)); y <= last; ++y) {
-      i64 keep0 = 1, keep1 = 0;
-      if (covered && y >= t && y < b) {
-        keep0 = l - half, keep1 = r - 1 + down;
-      } else if (covered && y >= t - half && y <= b - 1 + down) {
-        keep0 = l, keep1 = r - 1;
-      }
-      painter.RestoreRow(y, keep0, keep1);
-      if (y >= y0 && y <= y1c) painter.Brush(y, fx0, fx1, brush);
+  // Row by row, the owed restore (if any) except what the rectangle paints
+  // over, then the brush: the row is still in cache when the brush reaches
+  // it. When the box is at least 2 x 2 the four sides have bodies (a 1-px
+  // pen's lines cover the border), and with the brush they cover every pixel
+  // of l-half..r-1+down on rows t..b-1, and l..r-1 on the rows the top and
+  // bottom bodies add above and below.
+  const i64 half = w / 2, down = (w - 1) / 2;
+  const bool covered = r - l >= 2 && b - t >= 2;
+  const i64 last = std::min<i64>(target_.height_ - 1, std::max(y1c, b - 1 + down));
+  for (i64 y = std::min<i64>(y0, std::max<i64>(t - half, 0)); y <= last; ++y) {
+    i64 keep0 = 1, keep1 = 0;
+    if (covered && y >= t && y < b) {
+      keep0 = l - half, keep1 = r - 1 + down;
+    } else if (covered && y >= t - half && y <= b - 1 + down) {
+      keep0 = l, keep1 = r - 1;
     }
-  } else {
-    for (i64 y = y0; y <= y1c; ++y) painter.Brush(y, fx0, fx1, brush);
+    painter.RestoreRow(y, keep0, keep1);
+    if (y >= y0 && y <= y1c) painter.Brush(y, fx0, fx1, brush);
   }
   raster::RectangleOutline(painter, *scratch_, w, l, t, r, b, pen);
   painter.RestoreRest();
@@ -238,10 +234,9 @@ TRect TCanvas::Draw(int x, int y, const TBitmap& source) {
     dst.copyOfSerial_ = 0;
     if (r.IsEmpty()) return {};
     dst.ReleaseDependent();
-    dst.Settle();  // owes nothing here (it would have paid for any change since); kept for safety
-    // Only dst can be owed a restore from its own latest copy (anyone else
-    // would have paid when the copy was taken), and dst has just paid.
-    if (source.restoreTo_ != nullptr) source.restoreTo_->FinishRestore();
+    // dst owes nothing here: every change since the copy was made by an
+    // operation that paid first. So no restore from `source` is pending
+    // either (only dst could owe one from its own latest copy).
     // What is owed: the changes recorded since the copy, the coarse box
     // spread over its rows. They become the debt; the bitmap is equal to the
     // copy again, with nothing changed since.
