@@ -36,6 +36,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sketchpad)
 set(CPACK_PACKAGE_VENDOR "Sketch pad maintainers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT ${SKETCHPAD_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small raster sketch pad for the desktop")
 # Debian wants the long description in lines of at most 80 characters.
