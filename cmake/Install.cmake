@@ -1,5 +1,6 @@
-# Installation (program, desktop entry, icons in the hicolor theme) and the
-# Debian package made from it with CPack. Included at the end of the top-level
+# Installation (program, desktop entry, icons in the hicolor theme, manual
+# page, AppStream metadata, copyright and changelog) and the Debian package
+# made from it with CPack. Included at the end of the top-level
 # CMakeLists.txt, so the program target already exists when this build has one.
 #
 #   cmake --install <build> [--prefix /usr]     (DESTDIR is honoured)
@@ -7,10 +8,26 @@
 
 include(GNUInstallDirs)
 
+# The package's maintainer, named in its control file and in the changelog's
+# entry for this version. A packager gives their own:
+#   cmake -B build -DSKETCHPAD_PACKAGE_MAINTAINER="Name <address>"
+set(SKETCHPAD_PACKAGE_MAINTAINER "Sketch pad maintainers <maintainers@sketchpad.invalid>"
+    CACHE STRING "Maintainer of the Debian package: Name <address>")
+
 add_subdirectory(${PROJECT_SOURCE_DIR}/resources ${PROJECT_BINARY_DIR}/resources)
 
 if(TARGET sketchpad)
   install(TARGETS sketchpad RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(CMAKE_STRIP AND NOT WIN32)
+    # A stripping install (CPack, cmake --install --strip) runs plain `strip`,
+    # which keeps the compiler's .comment section; drop it as Debian's own
+    # tools do.
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:sketchpad>\")
+      endif()")
+  endif()
 endif()
 
 # Desktop integration follows the freedesktop.org layout, which only Linux and
@@ -26,11 +43,10 @@ if(UNIX AND NOT APPLE)
   # For the sizes in between; the drawn PNGs above win where a size matches.
   install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/sketchpad.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  include(${CMAKE_CURRENT_LIST_DIR}/Documents.cmake)
 endif()
 
 # --- Debian package --------------------------------------------------------
-set(SKETCHPAD_PACKAGE_MAINTAINER "Sketch pad maintainers <maintainers@sketchpad.invalid>"
-    CACHE STRING "Maintainer field of the Debian package")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sketchpad)

@@ -19,8 +19,12 @@ if(NOT status EQUAL 0)
 endif()
 
 set(icons ${prefix}/share/icons/hicolor)
+set(docs ${prefix}/share/doc/sketchpad)
+set(manual ${prefix}/share/man/man1/sketchpad.1.gz)
 set(expected
   ${prefix}/share/applications/sketchpad.desktop
+  ${prefix}/share/metainfo/sketchpad.metainfo.xml
+  ${docs}/copyright ${docs}/changelog.gz ${manual}
   ${icons}/scalable/apps/sketchpad.svg)
 foreach(side 16 32 48 64 128 256)
   list(APPEND expected ${icons}/${side}x${side}/apps/sketchpad.png)
@@ -55,7 +59,18 @@ foreach(side 16 32 48 64 128 256)
   endif()
 endforeach()
 
+# Compressed as gzip -n -9 does: no file name or time stored (FLG and MTIME
+# zero), the slowest, smallest setting (XFL 2). A stored time would change
+# the package's bytes with every build.
+foreach(gz ${docs}/changelog.gz ${manual})
+  file(READ ${STAGE}/${gz} header LIMIT 9 HEX)
+  if(NOT header STREQUAL "1f8b08000000000002")
+    message(FATAL_ERROR "${gz}: gzip header ${header}, want 1f8b08000000000002 (gzip -n -9)")
+  endif()
+endforeach()
+
 foreach(pair "resources/sketchpad.desktop=${prefix}/share/applications/sketchpad.desktop"
+             "resources/debian/copyright=${docs}/copyright"
              "resources/icons/sketchpad.svg=${icons}/scalable/apps/sketchpad.svg")
   string(REPLACE "=" ";" pair ${pair})
   list(GET pair 0 source)
