@@ -1,7 +1,8 @@
 # Installation (program, desktop entry, icons in the hicolor theme, manual
 # page, AppStream metadata, copyright and changelog) and the Debian package
-# made from it with CPack. Included at the end of the top-level
-# CMakeLists.txt, so the program target already exists when this build has one.
+# made from it with CPack. Included from the top-level CMakeLists.txt after
+# src/, so the program target already exists when this build has one, and
+# before tests/, which check what is installed.
 #
 #   cmake --install <build> [--prefix /usr]     (DESTDIR is honoured)
 #   cd <build> && cpack -G DEB
