@@ -6,6 +6,9 @@
 #
 #   cmake --install <build> [--prefix /usr]     (DESTDIR is honoured)
 #   cd <build> && cpack -G DEB
+#   cd <build> && cpack --config CPackSourceConfig.cmake   (source archive)
+#
+# scripts/release.sh makes both packages of a release.
 
 include(GNUInstallDirs)
 
@@ -62,7 +65,6 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "freehand pen, straight lines, rectangles and ellipses, a pen colour, a fill\n"
   "colour, a pen width, an eraser and a button that clears the picture.\n"
   "Nothing is loaded or saved. The captions are Slovak.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -75,5 +77,23 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # plugins that open the window, and the window's font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-tlwg-purisa")
+
+# --- Source archive ----------------------------------------------------------
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
+# The source tree less git's files, build folders, release output and the
+# caches of editors and tools. The folders are anchored at the tree's root:
+# a parent folder whose name starts with "build" must not empty the archive.
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" root_pattern "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES
+  "^${root_pattern}/\\.git(/|$)"
+  "^${root_pattern}/(build[^/]*|dist|out)/"
+  "^${root_pattern}/compile_commands\\.json$"
+  "/(\\.cache|__pycache__)/"
+  "\\.(pyc|swp)$"
+  "~$")
+# Values reach the generated CPack configuration as written here, without a
+# second round of unescaping (the patterns above, the description's newlines).
+set(CPACK_VERBATIM_VARIABLES ON)
 
 include(CPack)
