@@ -13,6 +13,8 @@ required=(
   xvfb xauth xdotool x11-apps imagemagick   # the end-to-end test in a real X server
   libx11-dev               # the end-to-end test reads the screen through Xlib
   dpkg-dev                 # lets CPack work out the package's dependencies
+  lintian                  # Debian's checker, run on the package by the tests
+  appstream desktop-file-utils   # validate the AppStream metadata and the desktop entry
 )
 # Wanted but not fatal where the distribution names them differently: clang's
 # fuzzer and sanitizer runtimes for the fuzz run.
