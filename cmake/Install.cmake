@@ -52,6 +52,10 @@ endif()
 
 # --- Debian package --------------------------------------------------------
 
+# cpack installs what is built, as `cmake --install` does, instead of first
+# building every target of the tree (tests, benchmarks) on its own.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sketchpad)
 set(CPACK_PACKAGE_VENDOR "Sketch pad maintainers")

@@ -56,6 +56,9 @@ TEST(ExtractedPackage, ShowsItsWindowAndEndsWithStatusZeroWhenClosed) {
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("XDG_RUNTIME_DIR", runtimeDir.path());
   env.remove("QT_FATAL_WARNINGS");
+  // A sanitized build reports leaks at exit, also those of the libraries
+  // under Qt; only ours count.
+  env.insert("LSAN_OPTIONS", "suppressions=" SKETCHPAD_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0");
   sketchpad.setProcessEnvironment(env);
   sketchpad.setProgram(program);
   sketchpad.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
