@@ -18,8 +18,6 @@ include(GNUInstallDirs)
 set(SKETCHPAD_PACKAGE_MAINTAINER "Sketch pad maintainers <maintainers@sketchpad.invalid>"
     CACHE STRING "Maintainer of the Debian package: Name <address>")
 
-add_subdirectory(${PROJECT_SOURCE_DIR}/resources ${PROJECT_BINARY_DIR}/resources)
-
 if(TARGET sketchpad)
   install(TARGETS sketchpad RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(CMAKE_STRIP AND NOT WIN32)
@@ -36,7 +34,8 @@ endif()
 
 # Desktop integration follows the freedesktop.org layout, which only Linux and
 # the BSDs read; Windows builds carry their icon in the executable instead.
-if(UNIX AND NOT APPLE)
+# A build of the drawing surface alone has no program to integrate.
+if(UNIX AND NOT APPLE AND TARGET sketchpad)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/sketchpad.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   foreach(side 16 32 48 64 128 256)

@@ -1,45 +1,62 @@
 #!/usr/bin/env bash
 # What CI runs besides the normal test suite (.ci/run runs this first, then
 # scripts/test.sh):
-#   1. the whole test suite built and run with AddressSanitizer and
+#   1. the drawing surface alone (-DSKETCHPAD_GUI=OFF): the graphics library
+#      and its tests, with no Qt in the build;
+#   2. the whole test suite built and run with AddressSanitizer and
 #      UndefinedBehaviorSanitizer, the drawing surface's work counted, leaks
 #      inside system libraries suppressed by tests/lsan.supp;
-#   2. a bounded run of the event-stream fuzzer (FUZZ_SECONDS, 60 by default)
-#      from its seed corpus, skipped with a note where clang's fuzzer runtime
-#      is missing.
-# Installs what is missing first. Build directories: build-asan, build-fuzz.
+#   3. a bounded run of the event-stream fuzzer (FUZZ_SECONDS, 60 by default)
+#      from its seed corpus. Where clang's fuzzer runtime is missing the run is
+#      skipped with a note, except under CI=true, where that is a failure.
+# Installs what is missing first. Build directories: build-nogui, build-asan,
+# build-fuzz. SKETCHPAD_WERROR=ON (CI sets it) turns warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh
 jobs=$(nproc)
+werror=-DSKETCHPAD_WERROR="${SKETCHPAD_WERROR:-OFF}"
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# The run's temporary files (the fuzzer probe, the corpus copy), removed
+# however the run ends.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+echo "== the drawing surface alone, without Qt"
+nogui=${NOGUI_BUILD_DIR:-build-nogui}
+scripts/configure.sh "$nogui" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKETCHPAD_GUI=OFF "$werror"
+cmake --build "$nogui" -j"$jobs"
+ctest --test-dir "$nogui" --output-on-failure -j"$jobs"
+
 echo "== sanitized test suite (AddressSanitizer, UndefinedBehaviorSanitizer)"
 asan=${ASAN_BUILD_DIR:-build-asan}
-cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKETCHPAD_SANITIZE=ON -DSKETCHPAD_COUNT_WORK=ON
+scripts/configure.sh "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKETCHPAD_SANITIZE=ON -DSKETCHPAD_COUNT_WORK=ON "$werror"
 cmake --build "$asan" -j"$jobs"
 ctest --test-dir "$asan" --output-on-failure -j"$jobs"
 
 echo "== bounded fuzz run"
-probe=$(mktemp -d)
+probe="$tmp/probe"
+mkdir "$probe"
 if command -v clang++ >/dev/null &&
   echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
   clang++ -fsanitize=fuzzer -x c++ - -o "$probe/probe" 2>/dev/null; then
-  rm -rf "$probe"
   fuzz=${FUZZ_BUILD_DIR:-build-fuzz}
-  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKETCHPAD_FUZZ=ON \
-    -DSKETCHPAD_SANITIZE=ON -DSKETCHPAD_TESTS=OFF
+  CC=clang CXX=clang++ scripts/configure.sh "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKETCHPAD_FUZZ=ON \
+    -DSKETCHPAD_SANITIZE=ON -DSKETCHPAD_TESTS=OFF "$werror"
   cmake --build "$fuzz" -j"$jobs" --target sketchpad_fuzz
   # The fuzzer adds what it finds to its corpus directory: give it a copy.
-  corpus=$(mktemp -d)
+  corpus="$tmp/corpus"
+  mkdir "$corpus"
   cp fuzz/corpus/* "$corpus"/
   "$fuzz/fuzz/sketchpad_fuzz" -max_len=600 -timeout=60 -max_total_time="${FUZZ_SECONDS:-60}" \
     -print_final_stats=1 -artifact_prefix="$fuzz/" "$corpus"
-  rm -rf "$corpus"
+elif [ "${CI:-}" = true ]; then
+  echo "fuzz run impossible: clang with its fuzzer runtime is not installed (scripts/deps.sh installs both)" >&2
+  exit 1
 else
-  rm -rf "$probe"
-  echo "fuzz run skipped: clang with its fuzzer runtime (libclang-rt-14-dev) is not installed"
+  echo "fuzz run skipped: clang with its fuzzer runtime is not installed (scripts/deps.sh installs both)"
 fi

@@ -16,30 +16,54 @@ required=(
   lintian                  # Debian's checker, run on the package by the tests
   appstream desktop-file-utils   # validate the AppStream metadata and the desktop entry
 )
-# Wanted but not fatal where the distribution names them differently: clang's
-# fuzzer and sanitizer runtimes for the fuzz run.
-optional=(clang libclang-rt-14-dev)
 required+=("$@")
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-
-missing=()
-for p in "${required[@]}" "${optional[@]}"; do installed "$p" || missing+=("$p"); done
-[ ${#missing[@]} -eq 0 ] && exit 0
+known() { apt-cache show "$1" >/dev/null 2>&1; }
 
 sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "need root or sudo to install: ${missing[*]}" >&2; exit 1; }
-  sudo="sudo"
-fi
-echo "installing: ${missing[*]}"
-$sudo apt-get update -qq
-available=()
-for p in "${missing[@]}"; do
-  if printf '%s\n' "${optional[@]}" | grep -qx "$p" && ! apt-cache show "$p" >/dev/null 2>&1; then
-    echo "not available here, skipped: $p"
-    continue
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+updated=false
+
+# install <fatal:yes|no> <package>... : installs those missing. A package the
+# distribution does not know is skipped with a note where not fatal.
+install() {
+  local fatal=$1 p
+  shift
+  local missing=()
+  for p in "$@"; do installed "$p" || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ -n "$sudo" ] && ! command -v sudo >/dev/null; then
+    echo "need root or sudo to install: ${missing[*]}" >&2
+    exit 1
   fi
-  available+=("$p")
-done
-[ ${#available[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${available[@]}"
+  if ! $updated; then
+    $sudo apt-get update -qq
+    updated=true
+  fi
+  local available=()
+  for p in "${missing[@]}"; do
+    if [ "$fatal" = no ] && ! known "$p"; then
+      echo "not available here, skipped: $p"
+      continue
+    fi
+    available+=("$p")
+  done
+  [ ${#available[@]} -eq 0 ] && return 0
+  echo "installing: ${available[*]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${available[@]}"
+}
+
+# Under CI the fuzz run is part of the check, so its tools are required there;
+# elsewhere a distribution without them only loses the fuzz run.
+fuzz_fatal=no
+[ "${CI:-}" = true ] && fuzz_fatal=yes
+
+install yes "${required[@]}"
+# clang, then the fuzzer and sanitizer runtimes of the clang that is installed
+# (their package carries clang's major version).
+install "$fuzz_fatal" clang
+if command -v clang >/dev/null; then
+  major=$(clang -dumpversion | cut -d. -f1)
+  install "$fuzz_fatal" "libclang-rt-$major-dev"
+fi

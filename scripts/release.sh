@@ -28,7 +28,7 @@ build=${RELEASE_BUILD_DIR:-build-release}
 jobs=$(nproc)
 maintainer=()
 [ -z "${SKETCHPAD_PACKAGE_MAINTAINER:-}" ] || maintainer=(-DSKETCHPAD_PACKAGE_MAINTAINER="$SKETCHPAD_PACKAGE_MAINTAINER")
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "${maintainer[@]}"
+scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release "${maintainer[@]}"
 cmake --build "$build" -j"$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j"$jobs"
 

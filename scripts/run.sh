@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and starts the sketch pad.
-# BUILD_DIR chooses the build folder (default: build).
+# BUILD_DIR chooses the build folder (default: build), shared with
+# scripts/test.sh: both configure it alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +12,7 @@ has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "
 if has_display; then scripts/deps.sh; else scripts/deps.sh xvfb xauth; fi
 
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKETCHPAD_WERROR="${SKETCHPAD_WERROR:-OFF}"
 cmake --build "$build" --target sketchpad -j"$(nproc)"
 program="$build/src/sketchpad"
 

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 scripts/deps.sh
 build=${BUILD_DIR:-build-soak}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target stream_soak
 export QT_QPA_PLATFORM=offscreen
 exec "$build/tests/stream/stream_soak" "$@"

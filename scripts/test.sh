@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs the whole test suite.
+# BUILD_DIR chooses the build folder (default: build); SKETCHPAD_WERROR=ON
+# turns the project's warnings into errors, as CI does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKETCHPAD_WERROR="${SKETCHPAD_WERROR:-OFF}"
 cmake --build "$build" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

@@ -15,8 +15,8 @@ target_include_directories(unit1 PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(unit1 PUBLIC controls graphics Qt6::Widgets PRIVATE project_warnings)
 
 add_executable(sketchpad ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-# sketchpad_resources (the icons, and app_icon.h) is defined later, from
-# cmake/Install.cmake; the name is resolved when the build is generated. Being
+# sketchpad_resources (the icons, and app_icon.h) is defined later, in
+# resources/; the name is resolved when the build is generated. Being
 # an OBJECT library, its objects go straight into the program and the
 # resource registers itself.
 target_link_libraries(sketchpad PRIVATE unit1 sketchpad_resources project_warnings)
