@@ -75,19 +75,26 @@ class MouseRouter : public QObject {
     // The left button up without its release reaching us (another program
     // took the pointer): the capture is gone.
     if (capture_ && !(held & Qt::LeftButton) && !leftRelease) capture_ = nullptr;
+    // Buttons whose press never came here (a desktop hands a window no
+    // release or drag of a press it did not see) route nothing.
+    pressed_ &= held | e.button();
+    if (e.type() == QEvent::MouseButtonPress) pressed_ |= e.button();
+    const bool seen = e.type() == QEvent::MouseButtonRelease ? bool(pressed_ & e.button()) : bool(pressed_ & held);
+    if (e.type() == QEvent::MouseButtonRelease) pressed_ &= ~e.button();
     QWidget* under = window_.childAt(e.position().toPoint());
     if (!under) under = &window_;
     if (e.type() == QEvent::MouseButtonPress && e.button() == Qt::LeftButton && !capture_) capture_ = under;
     QWidget* receiver = capture_ ? capture_.data() : under;
     if (leftRelease) capture_ = nullptr;
-    // Moves with no button held go where the pointer is, as Qt sends them
-    // when no grab is set.
-    qt_button_down = (held == Qt::NoButton && e.type() != QEvent::MouseButtonRelease) ? nullptr : receiver;
+    // With no grab, Qt sends a move with no button held where the pointer
+    // is, and drops releases and drags.
+    qt_button_down = seen ? receiver : nullptr;
   }
 
   QWidget& window_;
   QPointer<QWindow> native_;
   QPointer<QWidget> capture_;
+  Qt::MouseButtons pressed_;  // held buttons whose press came here
 };
 
 }  // namespace

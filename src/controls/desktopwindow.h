@@ -26,7 +26,9 @@ void StackControls(QWidget& window);
 //   so does the left release, wherever they happen;
 // - a press of any other button captures nothing: while no left capture
 //   holds, every press, move and release goes to the control under the
-//   pointer, whichever buttons are held.
+//   pointer, whichever buttons are held;
+// - the release of a button whose press did not come to the window, and a
+//   drag with only such buttons held, go nowhere.
 // Qt on its own sends everything to the control under the first press for
 // as long as any button is held, so a right button held on the window's
 // background would keep the picture from ever seeing a press.
