@@ -246,7 +246,7 @@ std::vector<std::uint8_t> Encode(const Stream& s) {
       case Kind::Hold:
         out.push_back(static_cast<std::uint8_t>(a.bar));
         out.push_back(static_cast<std::uint8_t>(a.index - kSliderMin));
-        out.push_back(static_cast<std::uint8_t>(a.ms));
+        out.push_back(static_cast<std::uint8_t>(std::min(a.ms, kMaxBinaryHoldMs)));
         break;
       case Kind::LoseCapture:
       case Kind::Close:
@@ -466,7 +466,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
       const int bar = need(3) ? IndexOf(kBarNames, w[i]) : -1;
       if (bar < 0 || !Int(w[i + 1], a.index) || !Int(w[i + 2], a.ms)) return "expected pen or eraser, a value and milliseconds";
       if (a.index < kSliderMin || a.index > kSliderMax) return "slider values lie in 1..50";
-      if (a.ms < 0 || a.ms > kMaxHoldMs) return "milliseconds lie in 0..255";
+      if (a.ms < 0 || a.ms > kMaxHoldMs) return "milliseconds lie in 0..3000";
       a.bar = static_cast<Bar>(bar);
       return "";
     }
@@ -583,7 +583,7 @@ Action RandomAction(std::mt19937& rng) {
     a.kind = Kind::Hold;
     a.bar = chance(70) ? Bar::Pen : Bar::Eraser;
     a.index = uniform(kSliderMin, kSliderMax);
-    a.ms = uniform(0, kMaxHoldMs);
+    a.ms = uniform(0, kMaxBinaryHoldMs);
   }
   return a;
 }

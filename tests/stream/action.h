@@ -74,7 +74,7 @@ struct Action {
   int index = 0;                 // Tool: ToolButton; colours: entry 0..50; Slider: value 1..50;
                                  // Key: KeyName; Wheel: notches, -4..4 (up, away from the user,
                                  // positive); Hold: the value whose thumb centre the press is at
-  int ms = 0;                    // Hold: milliseconds, 0..255
+  int ms = 0;                    // Hold: milliseconds, 0..3000 (the binary form: 0..255)
   Bar bar = Bar::Pen;            // Slider, Hold
   std::uint8_t via = 0;          // colours, Eraser, Clear: Via; Slider: SliderVia
 
@@ -93,13 +93,15 @@ inline constexpr int kSliderMax = 50;
 inline constexpr int kMinWindowSide = 1;
 inline constexpr int kMaxWindowSide = 1276;
 inline constexpr int kMaxNotches = 4;
-inline constexpr int kMaxHoldMs = 255;
+inline constexpr int kMaxHoldMs = 3000;
+inline constexpr int kMaxBinaryHoldMs = 255;  // a fuzzer's inputs stay quick
 
 // Binary form. Each action is an opcode byte and a fixed number of argument
 // bytes for its kind; argument bytes missing at the end read as zero, and
 // every value is taken modulo its range, so any byte string decodes.
 Stream Decode(std::span<const std::uint8_t> bytes);
-// The shortest bytes that decode to `s` (each value kept in its range first).
+// The shortest bytes that decode to `s` (each value kept in its range first;
+// a hold longer than the binary form's 255 ms is cut to that).
 std::vector<std::uint8_t> Encode(const Stream& s);
 
 // Text form: one action per line, '#' starts a comment. For example

@@ -87,6 +87,13 @@ TEST(Text, ReadsWhatItWritesForEveryKind) {
   EXPECT_EQ(stream::Decode(stream::Encode(*s)), *s);
 }
 
+// The binary form holds a slider's groove for at most 255 ms.
+TEST(Binary, CutsLongHolds) {
+  const auto s = stream::ParseText("hold pen 30 3000\n");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(stream::ToText(stream::Decode(stream::Encode(*s))), "hold pen 30 255\n");
+}
+
 TEST(Text, SkipsCommentsAndBlankLines) {
   const auto s = stream::ParseText("# a drag\n\n  press left 1 2   # down\n\tmove-by 3 4\r\n");
   ASSERT_TRUE(s);
@@ -120,7 +127,7 @@ TEST(Text, RejectsWhatItCannotRead) {
       {"key hyper up", "line 1: unknown modifier in 'hyper'"},
       {"wheel 5", "line 1: notches lie in -4..4"},
       {"hold pen 30", "line 1: expected pen or eraser, a value and milliseconds"},
-      {"hold pen 30 256", "line 1: milliseconds lie in 0..255"},
+      {"hold pen 30 3001", "line 1: milliseconds lie in 0..3000"},
   };
   for (const auto& c : cases) {
     std::string error;
