@@ -13,7 +13,8 @@
 // was ever shown, so many windows grow the heap by design of Qt, not ours).
 // Both figures are taken with the window at its stored size, since its
 // backing store (up to 4.7 MiB) follows the window's size. --check runs
-// every check of checks.h on each action (slower). Exit status 1 when
+// every check of checks.h, the models of the controls among them, on each
+// action (slower). Exit status 1 when
 // resident memory grew by more than K KiB (4096), the heap in use by more
 // than H KiB (1024; glibc only), or a check failed. A negative bound is
 // none.
