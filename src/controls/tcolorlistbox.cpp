@@ -70,6 +70,9 @@ TColorListBox::TColorListBox(QWidget* parent) : QListWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Qt's scroll bar offers a menu of its own (in English) on a right click;
+  // the window has no menus.
+  verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
   setItemDelegate(new ColorRowDelegate(this));
   for (const graphics::NamedColor& nc : graphics::NamedColors()) {
     auto* item = new QListWidgetItem(QString::fromLatin1(nc.name.data(), qsizetype(nc.name.size())), this);

@@ -25,7 +25,8 @@
 // down, Space highlights the entry with the frame; a key scrolls its entry
 // into view. The wheel scrolls; while the left button holds the list, the
 // entry it brings under the pointer is highlighted. Left and Right change
-// nothing. A page is the rows the list shows whole, less one.
+// nothing. A page is the rows the list shows whole, less one. The scroll
+// bar has no menu.
 // Desktop colours (the entries', Color()'s, highlight and text) are those of
 // the application's palette at the time of painting.
 #pragma once

@@ -155,6 +155,13 @@ std::vector<PlantCase> Cases() {
           // Held where the thumb centre stands at 12, from 5: 7, 9, 11.
           PlantCase{"HeldGroovePastThePointer", "move 10 10", nullptr, PageOnceMore, "hold pen 12 200",
                     "TrackBar1 changed to 13"},
+          // Taken by the mouse at 5 (window (20, 245)), the thumb jumps.
+          PlantCase{"ThumbAwayFromThePointer", "move 10 10", nullptr,
+                    [](TForm1& f) {
+                      QObject::connect(f.TrackBar1, &QAbstractSlider::sliderPressed, f.TrackBar1,
+                                       [&f] { f.TrackBar1->setSliderPosition(40); });
+                    },
+                    "press left -276 221", "TrackBar1 dragged to 40"},
           PlantCase{"SecondToolButtonLooksDown", kFillRed,
                     [](TForm1& f) {
                       f.pero->installEventFilter(new PaintedDown(f.pero));

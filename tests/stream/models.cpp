@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QStyleOptionToolButton>
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <sstream>
 
 #include "controls/tbuttons.h"
@@ -103,7 +105,18 @@ QWidget* Models::Under(QPoint at) const {
   return nullptr;
 }
 
+// Models see an input before the window does, so a drag's release is told
+// before the move the desktop puts in front of it reaches the slider: the
+// drag ends once the release is through, by the next input or check.
+void Models::EndDrags() {
+  for (Bar& b : bars_) {
+    if (!b.dragEnding) continue;
+    b.dragging = b.dragEnding = false;
+  }
+}
+
 void Models::Observe(const Input& in) {
+  EndDrags();
   switch (in.what) {
     case Input::Mouse: {
       // The desktop moves the pointer to a press or release first; a move to
@@ -266,11 +279,13 @@ void Models::ListKey(List& l, int key) {
 // ---------------------------------------------------------------------------
 // The sliders.
 
-int Models::ThumbCentre(const Bar& b, int value) const {
+QRect Models::Thumb(const Bar& b, int value) const {
   QStyleOptionSlider o = SliderOption(*b.bar);
   o.sliderPosition = o.sliderValue = value;
-  return b.bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, b.bar).center().x();
+  return b.bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, b.bar);
 }
+
+int Models::ThumbCentre(const Bar& b, int value) const { return Thumb(b, value).center().x(); }
 
 bool Models::MayPage(const Bar& b, int next) const {
   const int centre = ThumbCentre(b, next);
@@ -287,12 +302,12 @@ void Models::BarTo(Bar& b, int value) {
 void Models::ToBar(Bar& b, QEvent::Type type, Qt::MouseButton button, QPoint at) {
   if (button != Qt::LeftButton && type != QEvent::MouseMove) return;
   if (type == QEvent::MouseMove) {
-    if (b.pagingDirection != 0) b.pointerX = at.x();
+    if (b.pagingDirection != 0 || b.dragging) b.pointerX = at.x();
     return;
   }
   if (type == QEvent::MouseButtonRelease) {
     b.pagingDirection = 0;
-    b.dragging = false;
+    b.dragEnding = b.dragging;
     return;
   }
   if (b.dragging) return;  // a second press without the release: the drag goes on
@@ -303,6 +318,8 @@ void Models::ToBar(Bar& b, QEvent::Type type, Qt::MouseButton button, QPoint at)
   const QRect groove = style->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, b.bar);
   if (thumb.contains(at)) {
     b.dragging = true;
+    b.pointerX = at.x();
+    b.grabOffset = at.x() - thumb.left();
     return;
   }
   if (!groove.contains(at)) return;
@@ -323,6 +340,14 @@ void Models::OnBarChange(Bar& b) {
     return;
   }
   if (b.dragging) {
+    // Where the pointer puts the thumb, and how near the nearest value's
+    // thumb comes to it.
+    const int want = b.pointerX - b.grabOffset;
+    int nearest = INT_MAX;
+    for (int w = 1; w <= 50; ++w) nearest = std::min(nearest, std::abs(Thumb(b, w).left() - want));
+    if (std::abs(Thumb(b, v).left() - want) > nearest + 1)
+      Fault(Say(Name(b.bar), " dragged to ", v, ", its thumb at x ", Thumb(b, v).left(), " where the pointer puts it at ",
+                want));
     b.value = v;
     return;
   }
@@ -360,6 +385,7 @@ void Models::CheckToolLooks() {
 }
 
 std::vector<std::string> Models::Check() {
+  EndDrags();
   if (downs_ != expectedDowns_)
     Fault(Say("the picture got ", downs_, " presses where ", expectedDowns_, " went to it"));
   downs_ = expectedDowns_ = 0;

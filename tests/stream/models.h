@@ -31,8 +31,10 @@
 //   the groove pages by 2 towards the pointer at once, and while held goes on
 //   paging along that grid as long as the next value's thumb centre has not
 //   passed the pointer (when it steps is not modelled); values stay in
-//   1..50. OnChange fires once per new value, never otherwise. During a
-//   mouse drag of the thumb any new value is taken.
+//   1..50. A thumb dragged with the mouse follows the pointer, held where it
+//   was taken: each new value is one whose thumb lies nearest (to a pixel)
+//   to where the pointer puts it. OnChange fires once per new value, never
+//   otherwise.
 // - The tool buttons: a left press and its release over the same button put
 //   it down and the others up. In every grabbed frame exactly one button
 //   looks down (the style's look of a button that is on), the model's, and
@@ -82,8 +84,10 @@ class Models {
     int value;
     std::deque<int> expected;  // changes due, in order
     int pagingDirection = 0;   // while a held press on the groove pages
-    int pointerX = 0;          // that press's pointer, in the slider
+    int pointerX = 0;          // the pointer holding the groove or the thumb, in the slider
+    int grabOffset = 0;        // where on the thumb a mouse drag holds it
     bool dragging = false;     // the thumb is held by the mouse
+    bool dragEnding = false;   // by a release not yet delivered (a move may come first)
     int valueChanges = 0, onChanges = 0;
   };
 
@@ -96,8 +100,10 @@ class Models {
   void ToBar(Bar& b, QEvent::Type type, Qt::MouseButton button, QPoint at);
   void BarTo(Bar& b, int value);
   int ThumbCentre(const Bar& b, int value) const;
+  QRect Thumb(const Bar& b, int value) const;
   bool MayPage(const Bar& b, int next) const;
   void OnBarChange(Bar& b);
+  void EndDrags();
   void CheckToolLooks();
   void Fault(std::string what) { faults_.push_back(std::move(what)); }
 
