@@ -1,6 +1,7 @@
 // Any byte string is a stream of user actions (tests/stream/action.h). Each
 // input runs on a fresh window from the program's initial state, with every
-// check of tests/stream/checks.h after every action; a failed check aborts
+// check of tests/stream/checks.h and every model of the controls
+// (tests/stream/models.h) after every action; a failed check aborts
 // with the stream in text form, ready to become a fixture. Crashes,
 // sanitizer reports, Qt's warnings (made fatal) and hangs are libFuzzer's to
 // catch.

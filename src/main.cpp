@@ -6,8 +6,16 @@
 #include "app_icon.h"
 #include "unit1.h"
 
-int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+int main(int, char* argv[]) {
+  // The program takes no arguments: the toolkit is given the program's name
+  // alone, so options it would read from a command line (-reverse,
+  // -qwindowtitle, -style ...) never reach it. Its environment (DISPLAY,
+  // QT_QPA_PLATFORM) still applies, as for every client of the desktop.
+  // (A program started with no argv[0] at all gets its own name.)
+  char name[] = "sketchpad";
+  int argc = 1;
+  char* args[] = {argv[0] ? argv[0] : name, nullptr};
+  QApplication app(argc, args);
   // Every motion the desktop reports must reach the picture: merged motion
   // turns a fast freehand stroke into one straight segment. The attribute is
   // switched on by the application object's constructor, so it is switched

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <memory>
 
+#include "controls/desktopwindow.h"
 #include "controls/tbuttons.h"
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
@@ -73,6 +74,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   TrackBar2 = ui.TrackBar2;
   zmaz = ui.zmaz;
   Image1 = ui.Image1;
+  StackControls(*this);
+  RouteMouse(*this);
   FormCreate(this);
 }
 

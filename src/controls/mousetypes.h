@@ -37,10 +37,6 @@ class TShiftState {
     bits_ = static_cast<std::uint16_t>(bits_ | Bit(m));
     return *this;
   }
-  constexpr TShiftState& Exclude(TShiftStateEnum m) {
-    bits_ = static_cast<std::uint16_t>(bits_ & ~Bit(m));
-    return *this;
-  }
   constexpr bool Empty() const { return bits_ == 0; }
   // Bit n stands for the member with value n.
   constexpr std::uint16_t Bits() const { return bits_; }

@@ -1,5 +1,8 @@
 #include "controls/tbuttons.h"
 
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
   connect(this, &QAbstractButton::clicked, this, [this] { emit OnClick(this); });
 }
@@ -34,4 +37,18 @@ void TSpeedButton::ReleaseOthers() {
   for (TSpeedButton* other : parentWidget()->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly)) {
     if (other != this && other->groupIndex_ == groupIndex_) other->setChecked(false);
   }
+}
+
+void TSpeedButton::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionToolButton option;
+  initStyleOption(&option);
+  // Qt paints a button sunk while the mouse holds it; in a group that would
+  // show two buttons down until the release decides.
+  if (groupIndex_ != 0 && !isChecked()) {
+    option.state &= ~QStyle::State_Sunken;
+    option.state |= QStyle::State_Raised;
+    option.activeSubControls &= ~QStyle::SC_ToolButton;
+  }
+  painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }

@@ -20,7 +20,9 @@ class TButton : public QPushButton {
 // GroupIndex under the same parent form an exclusive group: a left click
 // released over a button that is up puts it down and the group's other
 // buttons up; a click over the button already down leaves it down. Either
-// way OnClick follows. Setting Down by the program raises nothing.
+// way OnClick follows. Setting Down by the program raises nothing. A grouped
+// button held down by the mouse but not yet released looks up (hovered at
+// most) while it is up: only the group's button that is down looks down.
 class TSpeedButton : public QToolButton {
   Q_OBJECT
   Q_PROPERTY(int GroupIndex READ GroupIndex WRITE setGroupIndex)
@@ -42,6 +44,7 @@ class TSpeedButton : public QToolButton {
 
  protected:
   void nextCheckState() override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   void ReleaseOthers();

@@ -1,11 +1,12 @@
 #include "controls/tcolorlistbox.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "controls/desktopcolors.h"
 
@@ -16,8 +17,8 @@ constexpr int kColorRole = Qt::UserRole;
 QColor ToQColor(graphics::TColor c) { return QColor::fromRgb(DesktopPixel(c)); }
 
 // Paints a row: background (highlight when selected), the swatch outlined in
-// black, the caption 36 pixels in, vertically centred, the style's focus
-// frame on the current row while the list has the focus. Rows are as high as
+// black, the caption 36 pixels in, vertically centred, the focus frame on
+// the current row while the list has the focus. Rows are as high as
 // the style's item size hint for the caption in the list's font
 // (QStyledItemDelegate::sizeHint), so the font decides and nothing is tuned by
 // hand.
@@ -37,20 +38,25 @@ class ColorRowDelegate : public QStyledItemDelegate {
     painter->drawRect(swatch.adjusted(0, 0, -1, -1));
     painter->setPen(selected ? ToQColor(graphics::clHighlightText) : ToQColor(graphics::clWindowText));
     painter->drawText(row.adjusted(36, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
-    painter->restore();
     if (option.state.testFlag(QStyle::State_HasFocus)) {
-      // The style decides what the frame looks like. Marked as an item moved
-      // to by the keyboard, as Qt's own item views mark theirs: styles that
-      // hide focus frames until the keyboard is used would otherwise never
-      // show it on a list row.
-      QStyleOptionFocusRect focus;
-      focus.QStyleOption::operator=(option);  // state, rect, palette; keeps the option's own type
-      focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-      focus.backgroundColor = background;
-      const QWidget* widget = option.widget;
-      QStyle* style = widget ? widget->style() : QApplication::style();
-      style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+      // The focus frame: every other pixel of the row's outermost ring, in
+      // whichever of black and white shows on the row's background. Drawn
+      // pixel by pixel so that nothing else of the row changes.
+      painter->setPen(Qt::NoPen);
+      const QColor ink = qGray(background.rgb()) >= 128 ? Qt::black : Qt::white;
+      auto dot = [&](int x, int y) {
+        if ((x - row.left() + y - row.top()) % 2 == 0) painter->fillRect(x, y, 1, 1, ink);
+      };
+      for (int x = row.left(); x <= row.right(); ++x) {
+        dot(x, row.top());
+        if (row.bottom() != row.top()) dot(x, row.bottom());
+      }
+      for (int y = row.top() + 1; y < row.bottom(); ++y) {
+        dot(row.left(), y);
+        if (row.right() != row.left()) dot(row.right(), y);
+      }
     }
+    painter->restore();
   }
 
  private:
@@ -64,6 +70,9 @@ TColorListBox::TColorListBox(QWidget* parent) : QListWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Qt's scroll bar offers a menu of its own (in English) on a right click;
+  // the window has no menus.
+  verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
   setItemDelegate(new ColorRowDelegate(this));
   for (const graphics::NamedColor& nc : graphics::NamedColors()) {
     auto* item = new QListWidgetItem(QString::fromLatin1(nc.name.data(), qsizetype(nc.name.size())), this);
@@ -83,6 +92,8 @@ int TColorListBox::ItemIndex() const {
   return items.isEmpty() ? -1 : row(items.front());
 }
 
+int TColorListBox::FocusIndex() const { return std::max(currentRow(), 0); }
+
 void TColorListBox::setSelected(graphics::TColor c) {
   selected_ = c;
   for (int i = 0; i < count(); ++i) {
@@ -91,8 +102,10 @@ void TColorListBox::setSelected(graphics::TColor c) {
       return;
     }
   }
+  // Nothing highlighted: the frame waits on the first entry (Qt's list would
+  // put it on the first row in view when the list next takes the focus).
   clearSelection();
-  setCurrentItem(nullptr);
+  setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
 void TColorListBox::setColor(graphics::TColor c) {
@@ -118,55 +131,112 @@ bool TColorListBox::event(QEvent* e) {
   return QListWidget::event(e);
 }
 
-template <typename F>
-void TColorListBox::TrackUserChange(F&& handle) {
+// Qt's list keeps its current row (the frame) apart from the selection (the
+// highlight), moves them apart on Ctrl+arrows and at a press on the entry
+// already selected, and re-selects at the release: the list does its own
+// picking so that the two never part.
+
+void TColorListBox::Pick(int row) {
+  if (row < 0 || row >= count()) return;
   const int before = ItemIndex();
-  handle();
-  if (ItemIndex() != before) {
-    clickChanged_ = true;
-    emit OnClick(this);
-  }
+  setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  if (ItemIndex() == before) return;
+  clickOnRelease_ = false;
+  emit OnClick(this);
 }
 
-void TColorListBox::mousePressEvent(QMouseEvent* e) {
-  // Only the left button picks an entry.
-  if (e->button() != Qt::LeftButton) {
-    e->accept();
-    return;
-  }
-  clickChanged_ = false;
-  TrackUserChange([&] { QListWidget::mousePressEvent(e); });
+int TColorListBox::RowAt(QPoint p) const {
+  if (!viewport()->rect().contains(p)) return -1;
+  const QModelIndex index = indexAt(p);
+  return index.isValid() ? index.row() : -1;
 }
+
+int TColorListBox::PageRows() const {
+  const int rowHeight = count() > 0 ? sizeHintForRow(0) : 0;
+  return rowHeight > 0 ? std::max(viewport()->height() / rowHeight - 1, 1) : 1;
+}
+
+void TColorListBox::Press(QMouseEvent* e) {
+  e->accept();
+  // Only the left button picks.
+  if (e->button() != Qt::LeftButton) return;
+  tracking_ = true;
+  const int row = RowAt(e->position().toPoint());
+  clickOnRelease_ = row >= 0 && row == ItemIndex();
+  Pick(row);
+}
+
+void TColorListBox::mousePressEvent(QMouseEvent* e) { Press(e); }
 
 void TColorListBox::mouseDoubleClickEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) {
+  // Qt sends the second press of a double click and then the double click;
+  // a double click alone stands for the press.
+  if (e->button() == Qt::LeftButton && tracking_) {
     e->accept();
     return;
   }
-  clickChanged_ = false;
-  TrackUserChange([&] { QListWidget::mouseDoubleClickEvent(e); });
+  Press(e);
 }
 
 void TColorListBox::mouseMoveEvent(QMouseEvent* e) {
-  if (!(e->buttons() & Qt::LeftButton)) {
-    QListWidget::mouseMoveEvent(e);
-    return;
-  }
-  TrackUserChange([&] { QListWidget::mouseMoveEvent(e); });
+  e->accept();
+  // The left button up without its release reaching the list: the click is
+  // over.
+  if (!(e->buttons() & Qt::LeftButton)) tracking_ = false;
+  if (!tracking_) return;
+  const int row = RowAt(e->position().toPoint());
+  if (row != ItemIndex()) Pick(row);
 }
 
 void TColorListBox::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton) {
-    e->accept();
-    return;
-  }
-  TrackUserChange([&] { QListWidget::mouseReleaseEvent(e); });
-  if (!clickChanged_ && viewport()->rect().contains(e->position().toPoint())) emit OnClick(this);
-  clickChanged_ = false;
+  e->accept();
+  if (e->button() != Qt::LeftButton || !tracking_) return;
+  tracking_ = false;
+  const bool click = clickOnRelease_ && viewport()->rect().contains(e->position().toPoint());
+  clickOnRelease_ = false;
+  if (click) emit OnClick(this);
 }
 
 void TColorListBox::keyPressEvent(QKeyEvent* e) {
-  TrackUserChange([&] { QListWidget::keyPressEvent(e); });
+  const int frame = FocusIndex();
+  int row = frame;
+  switch (e->key()) {
+    case Qt::Key_Up: row = frame - 1; break;
+    case Qt::Key_Down: row = frame + 1; break;
+    case Qt::Key_PageUp: row = frame - PageRows(); break;
+    case Qt::Key_PageDown: row = frame + PageRows(); break;
+    case Qt::Key_Home: row = 0; break;
+    case Qt::Key_End: row = count() - 1; break;
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+      break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      e->accept();
+      return;
+    default: {
+      // Typing a caption's first letters: Qt's search highlights the entry
+      // and puts the frame on it (selectionCommand), as a pick would.
+      const int before = ItemIndex();
+      QListWidget::keyPressEvent(e);
+      if (ItemIndex() != before) {
+        clickOnRelease_ = false;
+        emit OnClick(this);
+      }
+      return;
+    }
+  }
+  e->accept();
+  Pick(std::clamp(row, 0, count() - 1));
+  scrollToItem(item(FocusIndex()));
+}
+
+void TColorListBox::wheelEvent(QWheelEvent* e) {
+  QListWidget::wheelEvent(e);
+  if (tracking_ && (e->buttons() & Qt::LeftButton)) {
+    const int row = RowAt(e->position().toPoint());
+    if (row != ItemIndex()) Pick(row);
+  }
 }
 
 QItemSelectionModel::SelectionFlags TColorListBox::selectionCommand(const QModelIndex& index,

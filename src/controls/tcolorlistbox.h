@@ -12,7 +12,21 @@
 //   1 pixel black inside that box;
 // - the caption from left + 36, vertically centred, in the desktop's
 //   highlight-text colour when selected, its window-text colour otherwise;
-// - on the current row while the list has the focus, the style's focus frame.
+// - on the row with the focus frame, while the list has the focus, a dotted
+//   1-pixel ring on the row's outermost pixels, black on a light row and
+//   white on a dark one; every other pixel as without the focus.
+//
+// Selection: the highlighted entry and the entry with the focus frame are
+// one and the same whenever an entry is highlighted; while none is, the
+// frame is on the first entry. The user picks with the left button (the
+// entry pressed, then each entry the held button moves over) and with keys
+// while the list has the focus: Up, PageUp and Home move up from the entry
+// with the frame (by 1, by a page, to the first), Down, PageDown and End
+// down, Space highlights the entry with the frame; a key scrolls its entry
+// into view. The wheel scrolls; while the left button holds the list, the
+// entry it brings under the pointer is highlighted. Left and Right change
+// nothing. A page is the rows the list shows whole, less one. The scroll
+// bar has no menu.
 // Desktop colours (the entries', Color()'s, highlight and text) are those of
 // the application's palette at the time of painting.
 #pragma once
@@ -39,6 +53,8 @@ class TColorListBox : public QListWidget {
   void setSelected(graphics::TColor c);
   // The highlighted entry's index, -1 for none.
   int ItemIndex() const;
+  // The index of the entry with the focus frame: the highlighted one, else 0.
+  int FocusIndex() const;
 
   // The list's background colour (desktop colours stay symbolic and follow
   // the palette); clWindow at first.
@@ -51,9 +67,11 @@ class TColorListBox : public QListWidget {
 
  signals:
   // Once for every change of the highlighted entry made by the user with the
-  // mouse or the keyboard, and once for a left click released inside the
-  // list that changed nothing. Never for a change made by the program. Only
-  // the left button picks entries, and the user cannot clear the highlight.
+  // mouse, the keyboard or the wheel, and once more at the release of a left
+  // click inside the list when the press was on the entry already
+  // highlighted and nothing has changed the highlight since. Never for a
+  // change made by the program. Only the left button picks entries, and the
+  // user cannot clear the highlight.
   void OnClick(QObject* Sender);
 
  protected:
@@ -62,17 +80,24 @@ class TColorListBox : public QListWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
   bool event(QEvent* e) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event = nullptr) const override;
 
  private:
-  template <typename F>
-  void TrackUserChange(F&& handle);
+  // The user highlights `row` (and puts the frame on it); OnClick if the
+  // highlight changed.
+  void Pick(int row);
+  void Press(QMouseEvent* e);
+  // The entry under a point of the viewport, -1 for none.
+  int RowAt(QPoint p) const;
+  int PageRows() const;
   void ApplyColor();
 
   graphics::TColor selected_ = graphics::clBlack;
   graphics::TColor color_ = graphics::clWindow;
   int swatchWidth_ = 30;
-  bool clickChanged_ = false;  // the current left click has changed the highlight
+  bool tracking_ = false;        // a left press in the list has not been released
+  bool clickOnRelease_ = false;  // it was on the highlighted entry, which has not changed since
 };

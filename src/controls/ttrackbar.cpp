@@ -1,14 +1,18 @@
 #include "controls/ttrackbar.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
+#include <algorithm>
 
 namespace {
 
-// Styles disagree on what a click on the groove does: some move the thumb
-// to the click at once. The slider always pages towards the click with the
-// left button, as its page keys do, and jumps with no button.
+// Styles disagree on what a press on the groove does: some move the thumb
+// to the pointer at once, some page and then jump to the pointer when the
+// thumb comes near it. The slider pages itself (mousePressEvent) and leaves
+// Qt's slider only the thumb, which Qt takes with its "page" button.
 class TrackBarStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
@@ -20,6 +24,8 @@ class TrackBarStyle : public QProxyStyle {
         return Qt::NoButton;
       case SH_Slider_PageSetButtons:
         return Qt::LeftButton;
+      case SH_Slider_StopMouseOverSlider:
+        return 0;
       default:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
@@ -60,8 +66,91 @@ TTrackBar::TTrackBar(QWidget* parent)
     userAction_ = false;
     if (user) emit OnChange(this);
   });
+  connect(&repeat_, &QTimer::timeout, this, [this] {
+    repeat_.setInterval(nextDelayMs_);
+    PageStep();
+  });
+  // Taking the thumb ends any paging.
+  connect(this, &QAbstractSlider::sliderPressed, this, &TTrackBar::StopPaging);
 }
 
 // The widget refers to its style until QWidget's own destructor has run;
 // hand it back the application's before the proxy goes.
 TTrackBar::~TTrackBar() { setStyle(nullptr); }
+
+void TTrackBar::SetRepeatDelays(int firstMs, int nextMs) {
+  firstDelayMs_ = std::max(firstMs, 0);
+  nextDelayMs_ = std::max(nextMs, 0);
+}
+
+int TTrackBar::ThumbCentre(int value) const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  option.sliderPosition = option.sliderValue = value;
+  return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this).center().x();
+}
+
+void TTrackBar::PageStep() {
+  if (pagingDirection_ == 0) return;
+  const int at = sliderPosition();
+  const int next = std::clamp(at + pagingDirection_ * pageStep(), minimum(), maximum());
+  if (next == at) return;
+  const int centre = ThumbCentre(next);
+  const bool passed = pagingDirection_ > 0 ? centre > pointerX_ : centre < pointerX_;
+  if (passed) return;  // held on: steps resume if the pointer moves on
+  triggerAction(pagingDirection_ > 0 ? SliderPageStepAdd : SliderPageStepSub);
+}
+
+void TTrackBar::StopPaging() {
+  repeat_.stop();
+  pagingDirection_ = 0;
+}
+
+void TTrackBar::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton || isSliderDown()) {
+    QSlider::mousePressEvent(e);
+    return;
+  }
+  StopPaging();
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  const QPoint p = e->position().toPoint();
+  if (style()->hitTestComplexControl(QStyle::CC_Slider, &option, p, this) != QStyle::SC_SliderGroove) {
+    QSlider::mousePressEvent(e);  // the thumb: dragged
+    return;
+  }
+  e->accept();
+  const QRect thumb = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+  pagingDirection_ = p.x() > thumb.center().x() ? 1 : p.x() < thumb.center().x() ? -1 : 0;
+  pointerX_ = p.x();
+  PageStep();
+  if (pagingDirection_ != 0) repeat_.start(firstDelayMs_);
+}
+
+void TTrackBar::mouseMoveEvent(QMouseEvent* e) {
+  if (pagingDirection_ != 0) {
+    e->accept();
+    pointerX_ = e->position().toPoint().x();
+    return;
+  }
+  QSlider::mouseMoveEvent(e);
+}
+
+void TTrackBar::mouseReleaseEvent(QMouseEvent* e) {
+  if (pagingDirection_ != 0 && e->button() == Qt::LeftButton) {
+    e->accept();
+    StopPaging();
+    return;
+  }
+  QSlider::mouseReleaseEvent(e);
+}
+
+void TTrackBar::keyPressEvent(QKeyEvent* e) {
+  StopPaging();
+  QSlider::keyPressEvent(e);
+}
+
+void TTrackBar::wheelEvent(QWheelEvent* e) {
+  StopPaging();
+  QSlider::wheelEvent(e);
+}

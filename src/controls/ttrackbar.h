@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QSlider>
+#include <QTimer>
 #include <memory>
 
 class QStyle;
@@ -12,10 +13,18 @@ class TTrackBar : public QSlider {
 
  public:
   // Horizontal, a tick at every value below the groove, steps of 1 (arrow
-  // keys) and 2 (page keys, left clicks on the groove, whatever the
-  // application's style would make of such a click); no background of its
-  // own, so the parent's colour shows. Range and position come from the
-  // caller (QSlider's minimum, maximum, value).
+  // keys) and 2 (page keys, the groove); no background of its own, so the
+  // parent's colour shows. Range and position come from the caller
+  // (QSlider's minimum, maximum, value).
+  //
+  // A left press on the groove beside the thumb pages towards the pointer:
+  // one step of 2 at once, and while the button stays down, after a first
+  // delay, a step every interval. Each step goes to the next value of the
+  // grid (the value at the press +-2k, kept within the range) only while
+  // that value's thumb centre has not passed the pointer (its latest
+  // position), so the thumb stops under the pointer and never jumps to it.
+  // Other buttons on the groove do nothing, whatever the application's
+  // style would make of them; a press on the thumb drags it.
   explicit TTrackBar(QWidget* parent = nullptr);
   ~TTrackBar() override;
 
@@ -23,16 +32,37 @@ class TTrackBar : public QSlider {
   // Sets the position (kept within the range). Raises no OnChange.
   void SetPosition(int position) { setValue(position); }
 
+  // The delays of a held press on the groove, in milliseconds: before the
+  // first repeated step (500 at first) and between the later ones (50).
+  void SetRepeatDelays(int firstMs, int nextMs);
+
+  // The x of the thumb's centre, in the slider's coordinates, when the
+  // slider stands at `value`.
+  int ThumbCentre(int value) const;
+
  signals:
   // Once for every new value the user makes (each value reported while the
-  // thumb is dragged, each key step, each page step from a click on the
-  // groove, the wheel), with the new value already in place. Never for a
-  // value set by the program, nor for a user action that leaves the value as
-  // it was.
+  // thumb is dragged, each key step, each page step on the groove, the
+  // wheel), with the new value already in place. Never for a value set by
+  // the program, nor for a user action that leaves the value as it was.
   void OnChange(QObject* Sender);
 
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+
  private:
+  void PageStep();
+  void StopPaging();
+
   std::unique_ptr<QStyle> style_;  // the application's style with the groove's clicks pinned
   bool userAction_ = false;        // an action of the user is about to set userValue_
   int userValue_ = 0;
+  QTimer repeat_;                  // steps while a press on the groove is held
+  int firstDelayMs_ = 500, nextDelayMs_ = 50;
+  int pagingDirection_ = 0;        // +1 or -1 while a press on the groove pages, else 0
+  int pointerX_ = 0;               // where the pointer holding the groove is
 };

@@ -1,6 +1,7 @@
 // Tool buttons as one exclusive group; push buttons.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <array>
 #include <functional>
@@ -83,6 +84,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "0001", {}},
         GroupCase{"ProgramSetsDownSilently", [](Group& g) { g.buttons[1]->SetDown(true); }, "0100", {}}),
     [](const ::testing::TestParamInfo<GroupCase>& c) { return std::string(c.param.name); });
+
+// Held down by the mouse, a button that is up still looks up until the
+// release puts it down: the group never shows two buttons down.
+TEST(ToolButton, PressedButUpLooksUp) {
+  Group g;
+  g.host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.host));
+  const QImage up = g.buttons[1]->grab().toImage();
+  const QImage down = g.buttons[3]->grab().toImage();
+  ASSERT_NE(up, down) << "the style shows no difference between up and down";
+  QTest::mousePress(g.buttons[0], Qt::LeftButton);
+  EXPECT_TRUE(g.buttons[0]->isDown()) << "held by the mouse";
+  EXPECT_EQ(g.buttons[0]->grab().toImage(), up);
+  EXPECT_EQ(g.buttons[3]->grab().toImage(), down);
+  QTest::mouseRelease(g.buttons[0], Qt::LeftButton);
+  EXPECT_EQ(g.buttons[0]->grab().toImage(), down);
+  EXPECT_EQ(g.buttons[3]->grab().toImage(), up);
+}
 
 TEST(ToolButton, TakesNoFocus) {
   TSpeedButton b;

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QProxyStyle>
 #include <QTest>
+#include <QWheelEvent>
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "controls/tcolorlistbox.h"
+#include "row_compare.h"
 
 namespace {
 
@@ -61,6 +63,14 @@ QPoint Row(TColorListBox& list, int i) {
 void Click(TColorListBox& l, int i, Qt::KeyboardModifiers m = Qt::NoModifier) {
   QTest::mouseClick(l.viewport(), Qt::LeftButton, m, Row(l, i));
 }
+void Key(TColorListBox& l, Qt::Key k) { QTest::keyClick(&l, k); }
+// One notch of the wheel at `p` (down: towards the list's end), the left
+// button held or not.
+void Wheel(TColorListBox& l, QPoint p, bool down, Qt::MouseButtons held) {
+  QWheelEvent e(p, l.viewport()->mapToGlobal(p), QPoint(), QPoint(0, down ? -120 : 120), held, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(l.viewport(), &e);
+}
 
 class ColorListClicks : public ::testing::TestWithParam<ClickCase> {};
 
@@ -78,6 +88,9 @@ TEST_P(ColorListClicks, RaiseOnClickAsTheUserActs) {
   GetParam().act(list);
   EXPECT_EQ(clicks, GetParam().clicks);
   EXPECT_EQ(list.Selected(), GetParam().after);
+  // The frame is on the highlighted entry, or on the first with none.
+  EXPECT_EQ(list.FocusIndex(), std::max(list.ItemIndex(), 0));
+  EXPECT_EQ(list.currentRow(), list.FocusIndex());
 }
 
 using namespace graphics;
@@ -116,6 +129,60 @@ INSTANTIATE_TEST_SUITE_P(
                   0, clBlack},
         ClickCase{"CtrlSpaceKeepsTheHighlight", clRed,
                   [](TColorListBox& l) { QTest::keyClick(&l, Qt::Key_Space, Qt::ControlModifier); }, 0, clRed},
+        // Keys, the wheel and moves while the left button holds the list:
+        // the highlight and the frame go together, and the release adds a
+        // click only when nothing changed the highlight since the press.
+        ClickCase{"KeyWhileHeldOnTheHighlightedEntry", clRed,
+                  [](TColorListBox& l) {
+                    QTest::mousePress(l.viewport(), Qt::LeftButton, Qt::NoModifier, Row(l, 9));
+                    Key(l, Qt::Key_Down);
+                    QTest::mouseRelease(l.viewport(), Qt::LeftButton, Qt::NoModifier, Row(l, 9));
+                    Key(l, Qt::Key_Down);
+                  },
+                  2, clYellow},
+        ClickCase{"EndWhileHeld", clBlack,
+                  [](TColorListBox& l) {
+                    QTest::mousePress(l.viewport(), Qt::LeftButton, Qt::NoModifier, Row(l, 0));
+                    Key(l, Qt::Key_End);
+                    QTest::mouseRelease(l.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+                  },
+                  1, clForm},
+        ClickCase{"MovesWhileHeldHighlightEachRow", clBlack,
+                  [](TColorListBox& l) {
+                    QTest::mousePress(l.viewport(), Qt::LeftButton, Qt::NoModifier, Row(l, 0));
+                    QTest::mouseMove(l.viewport(), Row(l, 1));
+                    QTest::mouseMove(l.viewport(), Row(l, 2));
+                    QTest::mouseRelease(l.viewport(), Qt::LeftButton, Qt::NoModifier, Row(l, 2));
+                  },
+                  2, clGreen},
+        ClickCase{"WheelWhileHeldHighlightsTheRowItBrings", clBlack,
+                  [](TColorListBox& l) {
+                    const QPoint p = Row(l, 0);
+                    QTest::mousePress(l.viewport(), Qt::LeftButton, Qt::NoModifier, p);
+                    Wheel(l, p, true, Qt::LeftButton);
+                    QTest::mouseRelease(l.viewport(), Qt::LeftButton, Qt::NoModifier, p);
+                  },
+                  1, clOlive},
+        ClickCase{"WheelAloneOnlyScrolls", clBlack, [](TColorListBox& l) { Wheel(l, Row(l, 0), true, Qt::NoButton); },
+                  0, clBlack},
+        // With nothing highlighted the frame is on the first entry.
+        ClickCase{"HomeWithNothingHighlighted", clNone, [](TColorListBox& l) { Key(l, Qt::Key_Home); }, 1, clBlack},
+        ClickCase{"UpWithNothingHighlighted", clNone, [](TColorListBox& l) { Key(l, Qt::Key_Up); }, 1, clBlack},
+        ClickCase{"PageUpWithNothingHighlighted", clNone, [](TColorListBox& l) { Key(l, Qt::Key_PageUp); }, 1, clBlack},
+        ClickCase{"SpaceWithNothingHighlighted", clNone, [](TColorListBox& l) { Key(l, Qt::Key_Space); }, 1, clBlack},
+        ClickCase{"DownWithNothingHighlighted", clNone, [](TColorListBox& l) { Key(l, Qt::Key_Down); }, 1, clMaroon},
+        ClickCase{"DownAfterScrollingWithNothingHighlighted", clNone,
+                  [](TColorListBox& l) {
+                    l.scrollToItem(l.item(30));
+                    Key(l, Qt::Key_Down);
+                  },
+                  1, clMaroon},
+        ClickCase{"LeftAndRightChangeNothing", clRed,
+                  [](TColorListBox& l) {
+                    Key(l, Qt::Key_Left);
+                    Key(l, Qt::Key_Right);
+                  },
+                  0, clRed},
         ClickCase{"ProgramSelectionRaisesNothing", clBlack,
                   [](TColorListBox& l) {
                     l.setSelected(clTeal);
@@ -301,28 +368,29 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"TallRow", 2, clRed, QColor(191, 223, 255), QColor(0, 128, 0), QColor(0, 100, 0), 16}),
     [](const ::testing::TestParamInfo<RowCase>& c) { return std::string(c.param.name); });
 
-// While the list has the focus, the style's focus frame marks the current
-// row; nothing else changes.
-TEST(ColorListPainting, FocusFrameOnTheCurrentRowOnly) {
+// While the list has the focus, a frame on the outermost ring of the row
+// with the frame marks it, on a light and on a dark background, highlighted
+// or not; nothing else of the list changes.
+TEST(ColorListPainting, FocusFrameIsTheRingOfItsRowOnly) {
   PaletteScope palette(KnownPalette());
-  ShownList shown;
-  shown.list.setSelected(clOlive);
-  const QRect current = shown.RowRect(3);
-  const QImage without = shown.Grab(false);
-  const QImage with = shown.Grab(true);
-  ASSERT_TRUE(shown.list.hasFocus());
-  int changed = 0;
-  for (int y = 0; y < with.height(); ++y) {
-    for (int x = 0; x < with.width(); ++x) {
-      if (with.pixel(x, y) == without.pixel(x, y)) continue;
-      ++changed;
-      EXPECT_TRUE(current.contains(x, y)) << x << "," << y;
+  for (const TColor background : {RGBToColor(191, 223, 255), RGBToColor(20, 20, 60)}) {
+    for (const TColor selected : {clOlive, RGBToColor(1, 2, 3)}) {
+      SCOPED_TRACE(testing::Message() << std::hex << background << " " << selected);
+      ShownList shown(background);
+      shown.list.setSelected(selected);
+      const QRect row = shown.RowRect(shown.list.FocusIndex());
+      const QImage without = shown.Grab(false);
+      const QImage with = shown.Grab(true);
+      ASSERT_TRUE(shown.list.hasFocus());
+      EXPECT_TRUE(OnlyTheRingShowsTheFocus(with, without, row));
+      for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+          if (!row.contains(x, y) && with.pixel(x, y) != without.pixel(x, y)) {
+            ADD_FAILURE() << "outside the row: " << x << "," << y;
+            return;
+          }
     }
   }
-  EXPECT_GT(changed, current.width());
-  // The frame runs round the row's edge.
-  EXPECT_NE(with.pixel(current.left() + current.width() / 2, current.top()),
-            without.pixel(current.left() + current.width() / 2, current.top()));
 }
 
 // Desktop colours are resolved when drawn: a palette change shows in the

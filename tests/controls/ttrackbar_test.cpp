@@ -6,6 +6,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -113,6 +114,51 @@ TEST(TrackBar, DragReportsEachNewValueOnce) {
   ASSERT_GE(seen.size(), 3u);
   for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
   EXPECT_EQ(seen.back(), bar.Position());
+}
+
+// Held on the groove, the slider pages by 2 towards the pointer and stops at
+// the last value of that grid whose thumb centre has not passed the pointer;
+// one OnChange per step. (Short delays: only the steps matter here.)
+TEST(TrackBar, HeldOnTheGroovePagesByTwoAndStopsUnderThePointer) {
+  for (const int start : {5, 30}) {
+    for (int x = 2; x < 124; x += 7) {
+      Bar bar;
+      bar.setRange(1, 50);
+      bar.SetPosition(start);
+      bar.SetRepeatDelays(1, 1);
+      bar.resize(125, 48);
+      bar.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+      const QRect thumb = bar.Part(QStyle::SC_SliderHandle);
+      if (x >= thumb.left() && x <= thumb.right()) continue;  // that is a drag
+      const int direction = x > thumb.center().x() ? 1 : -1;
+      SCOPED_TRACE(testing::Message() << "from " << start << " held at x " << x);
+      std::vector<int> seen;
+      QObject::connect(&bar, &TTrackBar::OnChange, [&](QObject*) { seen.push_back(bar.Position()); });
+      const QPoint p(x, thumb.center().y());
+      QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, p);
+      // Held until the steps have stopped.
+      for (int last = -1, guard = 0; last != bar.Position() && guard < 100; ++guard) {
+        last = bar.Position();
+        QTest::qWait(60);
+      }
+      QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, p);
+      // The grid's values, in order, up to the last one not past x.
+      std::vector<int> expected;
+      for (int v = start;;) {
+        const int next = std::clamp(v + 2 * direction, 1, 50);
+        const int centre = bar.ThumbCentre(next);
+        if (next == v || (direction > 0 ? centre > x : centre < x)) break;
+        expected.push_back(v = next);
+      }
+      EXPECT_EQ(seen, expected);
+      // Where it stopped, the thumb is under the pointer.
+      const QRect stopped = bar.Part(QStyle::SC_SliderHandle);
+      if (bar.Position() != 1 && bar.Position() != 50) {
+        EXPECT_TRUE(stopped.left() <= x && x <= stopped.right()) << bar.Position();
+      }
+    }
+  }
 }
 
 // What a click on the groove does is the same under every style the

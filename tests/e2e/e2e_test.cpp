@@ -52,6 +52,7 @@ class Sketchpad : public ::testing::Test {
     env.insert("LSAN_OPTIONS", "suppressions=" SKETCHPAD_SOURCE_DIR "/tests/e2e/lsan.supp:print_suppressions=0");
     program_.setProcessEnvironment(env);
     program_.setProgram(g_program);
+    program_.setArguments(arguments_);
     program_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     program_.start();
     ASSERT_TRUE(program_.waitForStarted()) << program_.errorString().toStdString();
@@ -116,6 +117,7 @@ class Sketchpad : public ::testing::Test {
   // the focus, and keys then walk it.
   static QStringList ClickFirstRow(QPoint listTopLeft) { return To(listTopLeft + QPoint(20, 10)) << "click" << "1"; }
 
+  QStringList arguments_;  // on the program's command line
   std::unique_ptr<XConnection> x_;
   QTemporaryDir runtimeDir_;
   QProcess program_;
@@ -222,6 +224,42 @@ TEST_F(Sketchpad, DrawsEveryTipOfAFastZigzag) {
       << "the stroke never reached its last point";
   const QImage shot = Shot();
   for (const QPoint tip : tips) EXPECT_EQ(shot.pixelColor(kPicture + tip), white) << "tip " << tip.x() << "," << tip.y();
+}
+
+// The fill colour list's top strip, under the end of its label, belongs to
+// the list: a click there gives the list the focus, and keys then walk it.
+// A right button held on the window's background meanwhile keeps no input
+// from the picture.
+TEST_F(Sketchpad, LabelStripReachesTheListAndAHeldButtonBlocksNothing) {
+  // The fill: a click on the list's top strip (the label "farba výplne"
+  // reaches down over it), then nine rows down from clBlack: clRed.
+  Xdotool(To({60, 292}) << "click" << "1" << Keys("Down", 9));
+  // A white pen 6 wide, the rectangle tool.
+  Xdotool(ClickFirstRow({8, 32}) << "key" << "Tab" << "key" << "Right");
+  Xdotool(To({207, 91}) << "click" << "1");
+  // The right button held on the background while the left drags a
+  // rectangle on the picture.
+  Xdotool(To({200, 400}) << "mousedown" << "3" << ToPicture({100, 100}) << "mousedown" << "1" << ToPicture({200, 180})
+                         << ToPicture({300, 250}) << "mouseup" << "1" << "mouseup" << "3");
+  const QColor red(255, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return Shot().pixelColor(kPicture + QPoint(200, 175)) == red; }))
+      << "no rectangle filled red";
+  EXPECT_EQ(Shot().pixelColor(kPicture + QPoint(100, 175)), Qt::white);
+}
+
+// The program reads no command line: options the toolkit would take (a
+// mirrored layout, another title) change nothing. The window is found by its
+// own title (on start) and its pen colour list keeps its scroll bar on the
+// right, the rows' background at its left edge.
+class SketchpadWithArguments : public Sketchpad {
+ protected:
+  SketchpadWithArguments() { arguments_ = {"-reverse", "-qwindowtitle", "Hello", "-geometry", "300x200+0+0"}; }
+};
+
+TEST_F(SketchpadWithArguments, IgnoresThem) {
+  const QImage shot = Shot();
+  EXPECT_EQ(shot.pixelColor(8 + 2, 32 + 100), QColor(191, 223, 255));
+  EXPECT_EQ(shot.pixelColor(8 + 100, 32 + 180), QColor(191, 223, 255));
 }
 
 // Closing the window, as the user does through the window manager, ends the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <sstream>
 
 #include "graphics/color.h"
@@ -11,13 +12,16 @@ namespace stream {
 
 namespace {
 
-// Opcode byte & 15 gives the kind; moves and presses get more codes than the
+// Opcode byte & 31 gives the kind; moves and presses get more codes than the
 // rest, since a drag is mostly moves. 0xFF alone is Close, so that a random
 // stream seldom ends early.
-constexpr std::array<Kind, 16> kOpcodes = {
-    Kind::Press,     Kind::Release, Kind::Move,   Kind::MoveBy,      Kind::Tool,   Kind::PenColor,
-    Kind::FillColor, Kind::Slider,  Kind::Eraser, Kind::Clear,       Kind::Resize, Kind::LoseCapture,
-    Kind::MoveBy,    Kind::MoveBy,  Kind::Press,  Kind::Release,
+constexpr std::array<Kind, 32> kOpcodes = {
+    Kind::Press,     Kind::Release, Kind::Move,   Kind::MoveBy, Kind::Tool,   Kind::PenColor,
+    Kind::FillColor, Kind::Slider,  Kind::Eraser, Kind::Clear,  Kind::Resize, Kind::LoseCapture,
+    Kind::MoveBy,    Kind::MoveBy,  Kind::Press,  Kind::Release, Kind::Key,   Kind::Key,
+    Kind::Wheel,     Kind::Hold,    Kind::MoveBy, Kind::MoveBy, Kind::Press,  Kind::Release,
+    Kind::Key,       Kind::MoveBy,  Kind::Move,   Kind::MoveBy, Kind::Press,  Kind::Release,
+    Kind::MoveBy,    Kind::Key,
 };
 constexpr std::uint8_t kCloseOpcode = 0xFF;
 
@@ -72,6 +76,18 @@ Action Normal(const Action& a) {
       n.x = std::clamp(a.x, kMinWindowSide, kMaxWindowSide);
       n.y = std::clamp(a.y, kMinWindowSide, kMaxWindowSide);
       break;
+    case Kind::Key:
+      n.index = Wrap(a.index, 0, kKeyNames - 1);
+      n.modifiers = a.modifiers & kAllModifiers;
+      break;
+    case Kind::Wheel:
+      n.index = std::clamp(a.index, -kMaxNotches, kMaxNotches);
+      break;
+    case Kind::Hold:
+      n.bar = static_cast<Bar>(static_cast<int>(a.bar) % 2);
+      n.index = std::clamp(a.index, kSliderMin, kSliderMax);
+      n.ms = std::clamp(a.ms, 0, kMaxHoldMs);
+      break;
     case Kind::LoseCapture:
     case Kind::Close:
       break;
@@ -112,7 +128,7 @@ Stream Decode(std::span<const std::uint8_t> bytes) {
   while (!r.Done()) {
     const std::uint8_t op = r.Byte();
     Action a;
-    a.kind = op == kCloseOpcode ? Kind::Close : kOpcodes[op & 15];
+    a.kind = op == kCloseOpcode ? Kind::Close : kOpcodes[op & 31];
     switch (a.kind) {
       case Kind::Press:
       case Kind::Release: {
@@ -157,6 +173,20 @@ Stream Decode(std::span<const std::uint8_t> bytes) {
       case Kind::Resize:
         a.x = kMinWindowSide + r.UInt16() % (kMaxWindowSide - kMinWindowSide + 1);
         a.y = kMinWindowSide + r.UInt16() % (kMaxWindowSide - kMinWindowSide + 1);
+        break;
+      case Kind::Key: {
+        const std::uint8_t f = r.Byte();
+        a.index = (f & 15) % kKeyNames;
+        a.modifiers = f >> 4;
+        break;
+      }
+      case Kind::Wheel:
+        a.index = r.Byte() % (2 * kMaxNotches + 1) - kMaxNotches;
+        break;
+      case Kind::Hold:
+        a.bar = static_cast<Bar>(r.Byte() & 1);
+        a.index = kSliderMin + r.Byte() % (kSliderMax - kSliderMin + 1);
+        a.ms = r.Byte();
         break;
       case Kind::LoseCapture:
       case Kind::Close:
@@ -207,6 +237,17 @@ std::vector<std::uint8_t> Encode(const Stream& s) {
         PutInt16(out, a.x - kMinWindowSide);
         PutInt16(out, a.y - kMinWindowSide);
         break;
+      case Kind::Key:
+        out.push_back(static_cast<std::uint8_t>(a.index | (a.modifiers << 4)));
+        break;
+      case Kind::Wheel:
+        out.push_back(static_cast<std::uint8_t>(a.index + kMaxNotches));
+        break;
+      case Kind::Hold:
+        out.push_back(static_cast<std::uint8_t>(a.bar));
+        out.push_back(static_cast<std::uint8_t>(a.index - kSliderMin));
+        out.push_back(static_cast<std::uint8_t>(std::min(a.ms, kMaxBinaryHoldMs)));
+        break;
       case Kind::LoseCapture:
       case Kind::Close:
         break;
@@ -220,9 +261,11 @@ std::vector<std::uint8_t> Encode(const Stream& s) {
 
 namespace {
 
-constexpr std::array<std::string_view, 13> kKindNames = {
-    "press",  "release", "move",  "move-by", "tool",   "pen",          "fill",
-    "slider", "eraser",  "clear", "resize",  "lose-capture", "close"};
+constexpr std::array<std::string_view, 16> kKindNames = {
+    "press",  "release", "move",   "move-by",      "tool",  "pen", "fill", "slider",
+    "eraser", "clear",   "resize", "lose-capture", "close", "key", "wheel", "hold"};
+constexpr std::array<std::string_view, kKeyNames> kKeyWords = {
+    "up", "down", "left", "right", "home", "end", "pageup", "pagedown", "space", "tab", "backtab"};
 constexpr std::array<std::string_view, 5> kButtonNames = {"left", "right", "middle", "extra1", "extra2"};
 constexpr std::array<std::string_view, 4> kModifierNames = {"shift", "ctrl", "alt", "meta"};
 constexpr std::array<std::string_view, 4> kToolNames = {"line", "rectangle", "ellipse", "pen"};
@@ -283,6 +326,16 @@ std::string ToText(const Action& raw) {
     case Kind::Clear:
       o << ' ' << kViaNames[a.via];
       break;
+    case Kind::Key:
+      if (a.modifiers != 0) o << ' ' << Modifiers(a.modifiers);
+      o << ' ' << kKeyWords[std::size_t(a.index)];
+      break;
+    case Kind::Wheel:
+      o << ' ' << a.index;
+      break;
+    case Kind::Hold:
+      o << ' ' << kBarNames[static_cast<std::size_t>(a.bar)] << ' ' << a.index << ' ' << a.ms;
+      break;
     case Kind::LoseCapture:
     case Kind::Close:
       break;
@@ -316,6 +369,18 @@ bool Int(std::string_view w, int& out) {
   return ec == std::errc() && p == end;
 }
 
+// Adds the modifiers of a word like "shift+ctrl"; false for an unknown one.
+bool AddModifiers(std::string_view word, std::uint8_t& modifiers) {
+  while (!word.empty()) {
+    const std::size_t plus = word.find('+');
+    const int bit = IndexOf(kModifierNames, word.substr(0, plus));
+    if (bit < 0) return false;
+    modifiers = static_cast<std::uint8_t>(modifiers | (1 << bit));
+    word = plus == std::string_view::npos ? std::string_view() : word.substr(plus + 1);
+  }
+  return true;
+}
+
 // One line's action; an empty string on success, else the reason.
 std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
   const int kind = IndexOf(kKindNames, w[0]);
@@ -338,15 +403,8 @@ std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
       while (w.size() > i + 2) {
         if (w[i] == "quick" && a.kind == Kind::Press) {
           a.quick = true;
-        } else {
-          std::string_view m = w[i];
-          while (!m.empty()) {
-            const std::size_t plus = m.find('+');
-            const int bit = IndexOf(kModifierNames, m.substr(0, plus));
-            if (bit < 0) return "unknown modifier in '" + std::string(w[i]) + "'";
-            a.modifiers = static_cast<std::uint8_t>(a.modifiers | (1 << bit));
-            m = plus == std::string_view::npos ? std::string_view() : m.substr(plus + 1);
-          }
+        } else if (!AddModifiers(w[i], a.modifiers)) {
+          return "unknown modifier in '" + std::string(w[i]) + "'";
         }
         ++i;
       }
@@ -395,6 +453,23 @@ std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
       a.via = static_cast<std::uint8_t>(via);
       return "";
     }
+    case Kind::Key: {
+      if (w.size() == 3 && !AddModifiers(w[1], a.modifiers)) return "unknown modifier in '" + std::string(w[1]) + "'";
+      a.index = (w.size() == 2 || w.size() == 3) ? IndexOf(kKeyWords, w.back()) : -1;
+      return a.index < 0 ? "expected a key (up, down, left, right, home, end, pageup, pagedown, space, tab, backtab)"
+                         : "";
+    }
+    case Kind::Wheel:
+      if (!need(1) || !Int(w[i], a.index)) return "expected notches";
+      return std::abs(a.index) > kMaxNotches ? "notches lie in -4..4" : "";
+    case Kind::Hold: {
+      const int bar = need(3) ? IndexOf(kBarNames, w[i]) : -1;
+      if (bar < 0 || !Int(w[i + 1], a.index) || !Int(w[i + 2], a.ms)) return "expected pen or eraser, a value and milliseconds";
+      if (a.index < kSliderMin || a.index > kSliderMax) return "slider values lie in 1..50";
+      if (a.ms < 0 || a.ms > kMaxHoldMs) return "milliseconds lie in 0..3000";
+      a.bar = static_cast<Bar>(bar);
+      return "";
+    }
     case Kind::LoseCapture:
     case Kind::Close:
       return need(0) ? "" : "takes no arguments";
@@ -431,11 +506,16 @@ std::optional<Stream> ParseText(std::string_view text, std::string* error) {
 Action RandomAction(std::mt19937& rng) {
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto chance = [&](int percent) { return uniform(0, 99) < percent; };
-  // Mostly over the picture and its surroundings, now and then anywhere.
+  // Mostly over the picture and its surroundings, now and then over the
+  // controls left of it (the picture stands at (296, 24) in the window), now
+  // and then anywhere.
   auto place = [&](Action& a) {
     if (chance(3)) {
       a.x = uniform(kMinCoordinate, kMaxCoordinate);
       a.y = uniform(kMinCoordinate, kMaxCoordinate);
+    } else if (chance(15)) {
+      a.x = uniform(-296, 0);
+      a.y = uniform(-24, 510);
     } else {
       a.x = uniform(-60, 668);
       a.y = uniform(-60, 556);
@@ -445,7 +525,7 @@ Action RandomAction(std::mt19937& rng) {
     return static_cast<TMouseButton>(chance(75) ? mbLeft : uniform(1, 4));
   };
   Action a;
-  const int roll = uniform(0, 999);
+  const int roll = uniform(0, 1089);
   if (roll < 120) {
     a.kind = Kind::Press;
     a.button = button();
@@ -490,8 +570,20 @@ Action RandomAction(std::mt19937& rng) {
     a.kind = Kind::Resize;
     a.x = uniform(200, 1200);
     a.y = uniform(150, 1000);
-  } else {
+  } else if (roll < 1000) {
     a.kind = Kind::LoseCapture;
+  } else if (roll < 1060) {
+    a.kind = Kind::Key;
+    a.index = uniform(0, kKeyNames - 1);
+    a.modifiers = static_cast<std::uint8_t>(chance(10) ? uniform(1, kAllModifiers) : 0);
+  } else if (roll < 1080) {
+    a.kind = Kind::Wheel;
+    a.index = uniform(-kMaxNotches, kMaxNotches);
+  } else {
+    a.kind = Kind::Hold;
+    a.bar = chance(70) ? Bar::Pen : Bar::Eraser;
+    a.index = uniform(kSliderMin, kSliderMax);
+    a.ms = uniform(0, kMaxBinaryHoldMs);
   }
   return a;
 }

@@ -31,7 +31,14 @@ enum class Kind : std::uint8_t {
   Resize,       // the window is resized to x by y
   LoseCapture,  // another program takes the mouse: held buttons are up without a release
   Close,        // the window closes; nothing after it is delivered
+  Key,          // a key pressed and let go, to whatever has the keyboard focus
+  Wheel,        // the wheel turned by some notches where the pointer is
+  Hold,         // a left press held on a slider's groove for a while, then let go
 };
+
+// The keys a Key action can press.
+enum class KeyName : std::uint8_t { Up, Down, Left, Right, Home, End, PageUp, PageDown, Space, Tab, Backtab };
+inline constexpr int kKeyNames = 11;
 
 // Keyboard modifiers held with a mouse event, as bits.
 enum Modifier : std::uint8_t { kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8 };
@@ -60,12 +67,15 @@ enum class Bar : std::uint8_t { Pen, Eraser };
 struct Action {
   Kind kind = Kind::Move;
   TMouseButton button = mbLeft;  // Press, Release
-  std::uint8_t modifiers = 0;    // Press, Release, Move
+  std::uint8_t modifiers = 0;    // Press, Release, Move, Key
   bool quick = false;            // Press: within the double-click time of the previous press
   int x = 0;                     // Press, Release, Move: position; MoveBy: offset; Resize: width
   int y = 0;                     //                                                   Resize: height
-  int index = 0;                 // Tool: ToolButton; colours: entry 0..50; Slider: value 1..50
-  Bar bar = Bar::Pen;            // Slider
+  int index = 0;                 // Tool: ToolButton; colours: entry 0..50; Slider: value 1..50;
+                                 // Key: KeyName; Wheel: notches, -4..4 (up, away from the user,
+                                 // positive); Hold: the value whose thumb centre the press is at
+  int ms = 0;                    // Hold: milliseconds, 0..3000 (the binary form: 0..255)
+  Bar bar = Bar::Pen;            // Slider, Hold
   std::uint8_t via = 0;          // colours, Eraser, Clear: Via; Slider: SliderVia
 
   friend bool operator==(const Action&, const Action&) = default;
@@ -82,12 +92,16 @@ inline constexpr int kSliderMin = 1;
 inline constexpr int kSliderMax = 50;
 inline constexpr int kMinWindowSide = 1;
 inline constexpr int kMaxWindowSide = 1276;
+inline constexpr int kMaxNotches = 4;
+inline constexpr int kMaxHoldMs = 3000;
+inline constexpr int kMaxBinaryHoldMs = 255;  // a fuzzer's inputs stay quick
 
 // Binary form. Each action is an opcode byte and a fixed number of argument
 // bytes for its kind; argument bytes missing at the end read as zero, and
 // every value is taken modulo its range, so any byte string decodes.
 Stream Decode(std::span<const std::uint8_t> bytes);
-// The shortest bytes that decode to `s` (each value kept in its range first).
+// The shortest bytes that decode to `s` (each value kept in its range first;
+// a hold longer than the binary form's 255 ms is cut to that).
 std::vector<std::uint8_t> Encode(const Stream& s);
 
 // Text form: one action per line, '#' starts a comment. For example
@@ -97,6 +111,7 @@ std::vector<std::uint8_t> Encode(const Stream& s);
 //   slider pen 13 keys              slider eraser 40 drag   slider pen 2 click
 //   eraser mouse                    clear keys         resize 800 600
 //   lose-capture                    close
+//   key down    key shift+ctrl tab  wheel -2          hold pen 30 200
 std::string ToText(const Action& a);
 std::string ToText(const Stream& s);
 // Parses the text form; on a malformed line returns nothing and puts the
@@ -104,8 +119,8 @@ std::string ToText(const Stream& s);
 std::optional<Stream> ParseText(std::string_view text, std::string* error = nullptr);
 
 // A random action of the kind a user makes, mostly over and near the
-// picture, with the occasional far-away pointer, resize or lost capture;
-// never Close.
+// picture, now and then over the controls beside it, with the occasional
+// far-away pointer, resize or lost capture; never Close.
 Action RandomAction(std::mt19937& rng);
 
 }  // namespace stream

@@ -34,7 +34,9 @@ TEST(Binary, BytesMeanWhatTheFormatSays) {
       {{0x07, 0x03, 0x31, 0x07, 0x04, 0x00, 0x07, 0x06, 0x00}, "slider eraser 50 drag\nslider pen 1 click\nslider pen 1 keys\n"},
       {{0x08, 0x01, 0x09, 0x02}, "eraser keys\nclear mouse\n"},
       {{0x0A, 0xFF, 0xFF, 0x00, 0x00}, "resize 460 1\n"},
-      {{0x0B, 0xFF, 0x13}, "lose-capture\nclose\nmove-by 0 0\n"},
+      {{0x0B, 0xFF, 0x03}, "lose-capture\nclose\nmove-by 0 0\n"},
+      {{0x10, 0x31, 0x11, 0x08, 0x12, 0x00, 0x12, 0x08, 0x13, 0x01, 0x1D, 0xC8},
+       "key shift+ctrl down\nkey space\nwheel -4\nwheel 4\nhold eraser 30 200\n"},
       // Missing argument bytes read as zero.
       {{0x00}, "press left 0 0\n"},
       {{0x07, 0x01}, "slider eraser 1 keys\n"},
@@ -68,15 +70,28 @@ const char* const kEveryKind =
     "clear keys\n"
     "resize 1 1276\n"
     "lose-capture\n"
+    "key ctrl+meta pageup\n"
+    "key backtab\n"
+    "wheel -4\n"
+    "wheel 0\n"
+    "hold pen 1 255\n"
+    "hold eraser 50 0\n"
     "close\n";
 
 TEST(Text, ReadsWhatItWritesForEveryKind) {
   std::string error;
   const auto s = stream::ParseText(kEveryKind, &error);
   ASSERT_TRUE(s) << error;
-  EXPECT_EQ(s->size(), 22u);
+  EXPECT_EQ(s->size(), 28u);
   EXPECT_EQ(stream::ToText(*s), kEveryKind);
   EXPECT_EQ(stream::Decode(stream::Encode(*s)), *s);
+}
+
+// The binary form holds a slider's groove for at most 255 ms.
+TEST(Binary, CutsLongHolds) {
+  const auto s = stream::ParseText("hold pen 30 3000\n");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(stream::ToText(stream::Decode(stream::Encode(*s))), "hold pen 30 255\n");
 }
 
 TEST(Text, SkipsCommentsAndBlankLines) {
@@ -108,6 +123,11 @@ TEST(Text, RejectsWhatItCannotRead) {
       {"eraser", "line 1: expected mouse or keys"},
       {"resize 0 10", "line 1: sides lie in 1..1276"},
       {"close now", "line 1: takes no arguments"},
+      {"key escape", "line 1: expected a key"},
+      {"key hyper up", "line 1: unknown modifier in 'hyper'"},
+      {"wheel 5", "line 1: notches lie in -4..4"},
+      {"hold pen 30", "line 1: expected pen or eraser, a value and milliseconds"},
+      {"hold pen 30 3001", "line 1: milliseconds lie in 0..3000"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -135,7 +155,7 @@ TEST(Binary, AnyBytesDecodeToAStreamThatRoundTrips) {
 // changes nothing) and include every kind but Close.
 TEST(RandomActions, AreInRangeAndVaried) {
   std::mt19937 rng(3);
-  std::vector<int> seen(13);
+  std::vector<int> seen(16);
   for (int n = 0; n < 20000; ++n) {
     const Action a = stream::RandomAction(rng);
     ASSERT_EQ(stream::Decode(stream::Encode({a})), Stream{a}) << stream::ToText(a);

@@ -54,7 +54,8 @@ std::string Hex(graphics::Pixel p) {
 
 }  // namespace
 
-Checker::Checker(Driver& driver) : driver_(driver) {
+Checker::Checker(Driver& driver) : driver_(driver), models_(driver.Form()) {
+  driver_.SetObserver([this](const Input& in) { models_.Observe(in); });
   TImage* image = driver_.Form().Image1;
   graphics::TCanvas& canvas = image->Canvas();
   // Seen beside the picture control's own use: every report still reaches it.
@@ -69,7 +70,10 @@ Checker::Checker(Driver& driver) : driver_(driver) {
                    [this](QObject*, TShiftState, int x, int y) { AfterMove(x, y); });
 }
 
-Checker::~Checker() { driver_.Form().Image1->Canvas().OnChange = previousOnChange_; }
+Checker::~Checker() {
+  driver_.SetObserver(nullptr);
+  driver_.Form().Image1->Canvas().OnChange = previousOnChange_;
+}
 
 void Checker::Fault(std::string what) { faults_.push_back(std::move(what)); }
 
@@ -178,6 +182,8 @@ std::vector<std::string> Checker::Step(const Action& a) {
   }
   if (freehandMove_ && (a.kind == Kind::Move || a.kind == Kind::MoveBy) && !(painted_ - freehandLimit_).isEmpty())
     Fault(Say("a freehand move repainted ", Describe(painted_.boundingRect()), ", beyond ", Describe(freehandLimit_)));
+
+  for (std::string& f : models_.Check()) Fault(std::move(f));
 
   if constexpr (graphics::work::kCounting) {
     const graphics::work::Tally most = graphics::work::Largest();

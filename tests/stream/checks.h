@@ -17,16 +17,19 @@
 // - Bounded work (builds with SKETCHPAD_COUNT_WORK): no drawing operation
 //   writes more than kWorkFactor times the picture's pixels, nor takes more
 //   than that many steps, whatever the coordinates.
+// - The controls agree with their models (models.h).
 #pragma once
 
 #include <QObject>
 #include <QRegion>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "driver.h"
 #include "graphics/canvas.h"
+#include "models.h"
 
 namespace stream {
 
@@ -58,6 +61,7 @@ class Checker {
   void Fault(std::string what);
 
   Driver& driver_;
+  Models models_;
   std::function<void(const graphics::TRect&)> previousOnChange_;
   QObject context_;  // owns the connections and the paint filter
   std::vector<graphics::Pixel> before_;

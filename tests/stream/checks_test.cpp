@@ -4,11 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <QPainter>
+#include <QStyleOptionToolButton>
+
 #include "checks.h"
+#include "controls/tbuttons.h"
+#include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
+#include "controls/tlabel.h"
+#include "controls/ttrackbar.h"
 #include "graphics/work_counter.h"
 
 namespace {
@@ -67,6 +75,36 @@ TEST_P(PlantedFaults, AreCaught) {
 
 constexpr const char* kPenDrag = "pen clYellow mouse\nslider pen 7 drag\ntool pen\npress left 100 100";
 
+// Paints a tool button sunk and on, as Qt paints one the mouse holds.
+class PaintedDown : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Paint) return false;
+    auto* b = static_cast<TSpeedButton*>(o);
+    QStyleOptionToolButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    option.font = b->font();
+    option.toolButtonStyle = Qt::ToolButtonTextOnly;
+    option.subControls = QStyle::SC_ToolButton;
+    option.state |= QStyle::State_Sunken | QStyle::State_On;
+    QPainter painter(b);
+    b->style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, b);
+    return true;
+  }
+};
+
+// Pages the pen-width slider once more when it reaches 11.
+void PageOnceMore(TForm1& f) {
+  auto done = std::make_shared<bool>(false);
+  QObject::connect(f.TrackBar1, &TTrackBar::OnChange, f.TrackBar1, [&f, done](QObject*) {
+    if (*done || f.TrackBar1->Position() != 11) return;
+    *done = true;
+    f.TrackBar1->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  });
+}
+
 std::vector<PlantCase> Cases() {
   std::vector<PlantCase> cases = {
       PlantCase{"PixelChangedWithoutReport", kPenDrag,
@@ -86,6 +124,55 @@ std::vector<PlantCase> Cases() {
                 "freehand move from (100,100) to (105,105) with a 7 px pen reported [500,400 .. 500,400], beyond "
                 "[97,97 .. 108,108]"},
   };
+  // The models of the controls (models.h).
+  const char* const kFillRed = "fill clRed mouse\nmove 10 10";
+  cases.insert(
+      cases.end(),
+      {
+          PlantCase{"ListFrameApartFromItsHighlight", kFillRed,
+                    [](TForm1& f) { f.ColorListBox2->setCurrentRow(3, QItemSelectionModel::NoUpdate); }, nullptr,
+                    "move 20 20", "ColorListBox2's focus frame is on entry 3, the model's on 9"},
+          PlantCase{"ListClickWithNothingChanged", kFillRed,
+                    [](TForm1& f) { emit f.ColorListBox1->OnClick(f.ColorListBox1); }, nullptr, "move 20 20",
+                    "ColorListBox1 clicked 1 times, the model 0"},
+          PlantCase{"ListHighlightMovedByNobody", kFillRed, [](TForm1& f) { f.ColorListBox2->setSelected(clLime); },
+                    nullptr, "move 20 20", "ColorListBox2 highlights entry 10, the model 9"},
+          PlantCase{"BrushNotTheListsSelected", "move 10 10", nullptr,
+                    [](TForm1& f) {
+                      QObject::connect(f.ColorListBox2, &TColorListBox::OnClick, f.ColorListBox2,
+                                       [&f](QObject*) { f.Image1->Canvas().Brush.Color = clRed; });
+                    },
+                    "fill clLime mouse", "ColorListBox2's click left the brush at ff, Selected is ff00"},
+          // The strip of the fill list under its label lost to the label:
+          // the press on the highlighted entry went there, so the release
+          // over the list clicks nothing.
+          PlantCase{"LabelOverTheList", "press left -236 268", nullptr, [](TForm1& f) { f.Label3->raise(); },
+                    "release left -236 268", "ColorListBox2 clicked 0 times, the model 1"},
+          PlantCase{"SliderMovedByNobody", kFillRed, [](TForm1& f) { f.TrackBar1->setValue(9); }, nullptr,
+                    "move 20 20", "TrackBar1 stands at 9, the model at 5"},
+          PlantCase{"SliderChangeRaisedTwice", kFillRed, [](TForm1& f) { emit f.TrackBar1->OnChange(f.TrackBar1); },
+                    nullptr, "move 20 20", "TrackBar1 changed to 5 from 5 with nothing to change it"},
+          // Held where the thumb centre stands at 12, from 5: 7, 9, 11.
+          PlantCase{"HeldGroovePastThePointer", "move 10 10", nullptr, PageOnceMore, "hold pen 12 200",
+                    "TrackBar1 changed to 13"},
+          // Taken by the mouse at 5 (window (20, 245)), the thumb jumps.
+          PlantCase{"ThumbAwayFromThePointer", "move 10 10", nullptr,
+                    [](TForm1& f) {
+                      QObject::connect(f.TrackBar1, &QAbstractSlider::sliderPressed, f.TrackBar1,
+                                       [&f] { f.TrackBar1->setSliderPosition(40); });
+                    },
+                    "press left -276 221", "TrackBar1 dragged to 40"},
+          PlantCase{"SecondToolButtonLooksDown", kFillRed,
+                    [](TForm1& f) {
+                      f.pero->installEventFilter(new PaintedDown(f.pero));
+                      f.pero->update();
+                    },
+                    nullptr, "move 20 20", "pero looks down, the model's down button is Ciara"},
+          PlantCase{"ToolButtonDownWithoutAClick", kFillRed, [](TForm1& f) { f.obdlznik->SetDown(true); }, nullptr,
+                    "move 20 20", "Ciara is up, the model's down button is Ciara"},
+          PlantCase{"PressNeverReachesThePicture", kFillRed, [](TForm1& f) { f.Image1->blockSignals(true); },
+                    nullptr, "press left 150 150", "the picture got 0 presses where 1 went to it"},
+      });
   // The work check exists only where the work is counted.
   if (work::kCounting) {
     cases.push_back({"WorkBeyondTheBound", kPenDrag,

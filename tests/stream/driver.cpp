@@ -4,9 +4,11 @@
 #include <QStyleHints>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 #include <QtTest/qtestmouse.h>
 #include <algorithm>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "controls/tbuttons.h"
@@ -49,6 +51,13 @@ Qt::MouseButton ToQt(TMouseButton b) {
   return Qt::LeftButton;
 }
 
+void Flush() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
 QStyleOptionSlider SliderOption(const QSlider& s) {
   QStyleOptionSlider o;
   o.initFrom(&s);
@@ -69,13 +78,6 @@ QStyleOptionSlider SliderOption(const QSlider& s) {
   if (s.orientation() == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
   return o;
 }
-
-void Flush() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
-
-}  // namespace
 
 Application::Application(int& argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -98,6 +100,7 @@ Application::~Application() {
 Driver::Driver() {
   ResetDrawingStateForTests();
   form_ = std::make_unique<TForm1>();
+  for (TTrackBar* bar : {form_->TrackBar1, form_->TrackBar2}) bar->SetRepeatDelays(20, 2);
   form_->show();
   if (!QTest::qWaitForWindowExposed(form_.get())) qFatal("the window was never exposed");
   // Parked beside the picture, over no control: Qt drops a move to where the
@@ -129,6 +132,13 @@ void SendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::M
 }
 
 void Driver::Mouse(QEvent::Type type, Qt::MouseButton b, QPoint picturePos, std::uint8_t modifiers, bool quick) {
+  Input in;
+  in.type = type;
+  in.button = b;
+  in.held = held_;
+  in.at = picturePos + form_->Image1->pos();
+  in.modifiers = ToQt(modifiers);
+  Tell(in);
   SendMouse(form_->Image1, type, b, held_, picturePos, ToQt(modifiers), quick);
   pointer_ = picturePos;
 }
@@ -153,6 +163,46 @@ void Driver::ClickOn(QWidget* w, QPoint local) {
   Release(Qt::LeftButton, p, 0);
 }
 
+void Driver::SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  Input in;
+  in.what = Input::Key;
+  in.key = key;
+  in.modifiers = modifiers;
+  in.target = target;
+  Tell(in);
+  QTest::keyClick(target, key, modifiers);
+}
+
+void Driver::Wheel(int notches) {
+  QWindow* window = form_->windowHandle();
+  const QPoint at = pointer_ + form_->Image1->pos();
+  for (int i = 0; i < std::abs(notches); ++i) {
+    const int notch = notches > 0 ? 1 : -1;
+    Input in;
+    in.what = Input::Wheel;
+    in.held = held_;
+    in.at = at;
+    in.notch = notch;
+    Tell(in);
+    QWheelEvent e(at, window->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120 * notch), held_, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    e.setTimestamp(ulong(Tick(1)));
+    QCoreApplication::sendEvent(window, &e);
+    in.what = Input::WheelDone;
+    Tell(in);
+  }
+}
+
+void Driver::HoldGroove(TTrackBar* bar, int value, int ms) {
+  const QStyleOptionSlider o = SliderOption(*bar);
+  const QRect groove = bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, bar);
+  const QPoint p = ToPicture(bar, {bar->ThumbCentre(value), groove.center().y()});
+  MoveTo(p);
+  Press(Qt::LeftButton, p, 0, false);
+  QTest::qWait(ms);
+  Release(Qt::LeftButton, p, 0);
+}
+
 void Driver::PickColor(TColorListBox* list, int index, Via via) {
   if (via == Via::Mouse) {
     QListWidgetItem* item = list->item(index);
@@ -168,7 +218,7 @@ void Driver::PickColor(TColorListBox* list, int index, Via via) {
                         : index == kColorEntries - 1     ? Qt::Key_End
                         : at >= 0 && at > index          ? Qt::Key_Up
                                                          : Qt::Key_Down;
-    QTest::keyClick(list, key);
+    SendKey(list, key);
     if (list->ItemIndex() == at) return;
   }
 }
@@ -178,17 +228,23 @@ void Driver::MoveSlider(TTrackBar* bar, int value, SliderVia via) {
     case SliderVia::Keys:
       for (int guard = 0; bar->Position() != value && guard <= kSliderMax; ++guard) {
         const int at = bar->Position();
-        QTest::keyClick(bar, at < value ? Qt::Key_Right : Qt::Key_Left);
+        SendKey(bar, at < value ? Qt::Key_Right : Qt::Key_Left);
         if (bar->Position() == at) return;
       }
       return;
-    case SliderVia::Drag:
+    case SliderVia::Drag: {
       // What dragging the thumb does: pressed, moved by the user to the
       // value, let go.
+      Input in;
+      in.what = Input::ThumbDrag;
+      in.target = bar;
+      in.value = value;
+      Tell(in);
       bar->setSliderDown(true);
       bar->setSliderPosition(value);
       bar->setSliderDown(false);
       return;
+    }
     case SliderVia::Click: {
       const QStyleOptionSlider o = SliderOption(*bar);
       const QRect groove = bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, bar);
@@ -239,7 +295,7 @@ void Driver::Perform(const Action& a) {
     case Kind::Clear: {
       TButton* b = a.kind == Kind::Eraser ? f.guma : f.zmaz;
       if (static_cast<Via>(a.via) == Via::Keys) {
-        QTest::keyClick(b, Qt::Key_Space);
+        SendKey(b, Qt::Key_Space);
       } else {
         ClickOn(b, b->rect().center());
       }
@@ -248,8 +304,27 @@ void Driver::Perform(const Action& a) {
     case Kind::Resize:
       f.resize(std::clamp(a.x, kMinWindowSide, kMaxWindowSide), std::clamp(a.y, kMinWindowSide, kMaxWindowSide));
       break;
-    case Kind::LoseCapture:
+    case Kind::LoseCapture: {
+      Input in;
+      in.what = Input::CaptureLost;
+      Tell(in);
       held_ = Qt::NoButton;
+      break;
+    }
+    case Kind::Key: {
+      static constexpr Qt::Key kKeys[] = {Qt::Key_Up,  Qt::Key_Down,     Qt::Key_Left,     Qt::Key_Right,
+                                          Qt::Key_Home, Qt::Key_End,     Qt::Key_PageUp,   Qt::Key_PageDown,
+                                          Qt::Key_Space, Qt::Key_Tab,    Qt::Key_Backtab};
+      QWidget* focus = QApplication::focusWidget();
+      SendKey(focus ? focus : &f, kKeys[std::clamp(a.index, 0, kKeyNames - 1)], ToQt(a.modifiers));
+      break;
+    }
+    case Kind::Wheel:
+      Wheel(std::clamp(a.index, -kMaxNotches, kMaxNotches));
+      break;
+    case Kind::Hold:
+      HoldGroove(a.bar == Bar::Pen ? f.TrackBar1 : f.TrackBar2, std::clamp(a.index, kSliderMin, kSliderMax),
+                 std::clamp(a.ms, 0, kMaxHoldMs));
       break;
     case Kind::Close:
       f.close();

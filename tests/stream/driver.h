@@ -9,15 +9,44 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPoint>
+#include <QStyleOptionSlider>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "action.h"
 #include "unit1.h"
 
+class QSlider;
 class QWidget;
+class TTrackBar;
 
 namespace stream {
+
+// One input the driver hands the window, as the desktop would: what the
+// models of the controls (models.h) are driven by. Told before it is sent.
+struct Input {
+  enum Type {
+    Mouse,         // a press, release or move (type) at `at`
+    Wheel,         // one notch at `at`: +1 away from the user, -1 towards
+    WheelDone,     // the same notch, told again once the window has handled it
+    Key,           // a key press and release sent to `target`
+    ThumbDrag,     // the thumb of slider `target` dragged straight to `value`
+    CaptureLost,   // every held button counts as up, no release sent
+  } what = Mouse;
+  QEvent::Type type = QEvent::MouseMove;
+  Qt::MouseButton button = Qt::NoButton;
+  Qt::MouseButtons held;          // after the event
+  QPoint at;                      // in the window's coordinates
+  int notch = 0;
+  int key = 0;
+  Qt::KeyboardModifiers modifiers;
+  QWidget* target = nullptr;
+  int value = 0;
+};
+
+// A slider's style option as the slider itself would make it.
+QStyleOptionSlider SliderOption(const QSlider& s);
 
 // The application object every program using the driver needs, made before
 // any Driver: the offscreen platform unless QT_QPA_PLATFORM names another, a
@@ -77,6 +106,15 @@ class Driver {
   // - LoseCapture: every held button counts as up from now on, with no
   //   release delivered.
   // - Close: the window closes.
+  // - Key: the key pressed and let go on the control with the keyboard
+  //   focus (the window when none has it).
+  // - Wheel: one event per notch at the pointer, as a wheel mouse sends
+  //   them.
+  // - Hold: the pointer moves to the slider's groove (at the centre of the
+  //   thumb the slider would have at the value), the left button is pressed
+  //   there, held for the milliseconds while the window runs, and let go.
+  //   The driver's sliders repeat a held groove after 20 ms and every 2 ms
+  //   (the program's wait 500 and 50): only the steps matter here.
   void Perform(const Action& a);
   void Run(const Stream& s) {
     for (const Action& a : s) Perform(a);
@@ -86,12 +124,21 @@ class Driver {
   QPoint Pointer() const { return pointer_; }
   Qt::MouseButtons Held() const { return held_; }
 
+  // Told of every input before it is sent (one at a time; none to stop).
+  void SetObserver(std::function<void(const Input&)> observer) { observer_ = std::move(observer); }
+
  private:
   void Mouse(QEvent::Type type, Qt::MouseButton b, QPoint picturePos, std::uint8_t modifiers, bool quick = false);
   void MoveTo(QPoint picturePos, std::uint8_t modifiers = 0);
   void Press(Qt::MouseButton b, QPoint picturePos, std::uint8_t modifiers, bool quick);
   void Release(Qt::MouseButton b, QPoint picturePos, std::uint8_t modifiers);
   void ClickOn(QWidget* w, QPoint local);
+  void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void Wheel(int notches);
+  void HoldGroove(TTrackBar* bar, int value, int ms);
+  void Tell(const Input& in) {
+    if (observer_) observer_(in);
+  }
   void PickColor(class TColorListBox* list, int index, Via via);
   void MoveSlider(class TTrackBar* bar, int value, SliderVia via);
   QPoint ToPicture(const QWidget* w, QPoint local) const;
@@ -100,6 +147,7 @@ class Driver {
   QPoint pointer_;
   Qt::MouseButtons held_;
   bool closed_ = false;
+  std::function<void(const Input&)> observer_;
 };
 
 }  // namespace stream

@@ -13,7 +13,9 @@
 // was ever shown, so many windows grow the heap by design of Qt, not ours).
 // Both figures are taken with the window at its stored size, since its
 // backing store (up to 4.7 MiB) follows the window's size. --check runs
-// every check of checks.h on each action (slower). Exit status 1 when
+// every check of checks.h, the models of the controls among them, on each
+// action (slower), and on a fault prints the window's actions so far. Exit
+// status 1 when
 // resident memory grew by more than K KiB (4096), the heap in use by more
 // than H KiB (1024; glibc only), or a check failed. A negative bound is
 // none.
@@ -94,10 +96,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<stream::Driver> driver;
   std::unique_ptr<stream::Checker> checker;
   long sinceWindow = 0, windows = 0;
+  stream::Stream window;  // the actions the current window has had, with --check
   auto act = [&]() -> bool {
     if (!driver || (windowEvery > 0 && sinceWindow == windowEvery)) {
       checker.reset();
       driver.reset();
+      window.clear();
       driver = std::make_unique<stream::Driver>();
       if (check) checker = std::make_unique<stream::Checker>(*driver);
       sinceWindow = 0;
@@ -109,9 +113,12 @@ int main(int argc, char** argv) {
       driver->Perform(a);
       return true;
     }
+    window.push_back(a);
     const std::vector<std::string> faults = checker->Step(a);
     if (faults.empty()) return true;
-    std::cerr << "fault at '" << stream::ToText(a) << "': " << faults.front() << "\n";
+    std::cerr << "fault at '" << stream::ToText(a) << "': " << faults.front() << "\n"
+              << "the window's actions, ready to replay (stream_tool check):\n"
+              << stream::ToText(window);
     return false;
   };
 

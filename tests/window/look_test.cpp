@@ -20,6 +20,7 @@
 #include "controls/tlabel.h"
 #include "controls/ttrackbar.h"
 #include "pad.h"
+#include "row_compare.h"
 
 namespace {
 
@@ -149,6 +150,34 @@ TEST(Focus, OnlyFocusableControlsTakeItFromTheMouse) {
   EXPECT_EQ(QApplication::focusWidget(), f.ColorListBox2);
   QTest::mouseClick(f.TrackBar2, Qt::LeftButton);
   EXPECT_EQ(QApplication::focusWidget(), f.TrackBar2);
+}
+
+// In both colour lists, highlighted or not, the row with the focus frame
+// painted with the focus differs from the same row without it only on its
+// outermost ring, where the frame shows.
+TEST(Look, FocusedRowDiffersOnlyByItsFrame) {
+  Pad pad;
+  TForm1& f = pad.Form();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  struct Case {
+    TColorListBox* list;
+    graphics::TColor selected;  // a colour no entry has: nothing highlighted
+  };
+  for (const Case& c : {Case{f.ColorListBox1, graphics::clNone}, Case{f.ColorListBox1, graphics::clTeal},
+                        Case{f.ColorListBox2, graphics::clBlack}, Case{f.ColorListBox2, graphics::RGBToColor(1, 2, 3)},
+                        Case{f.ColorListBox2, graphics::clBtnFace}}) {
+    SCOPED_TRACE(testing::Message() << c.list->objectName().toStdString() << " " << std::hex << c.selected);
+    c.list->setSelected(c.selected);
+    QListWidgetItem* item = c.list->item(c.list->FocusIndex());
+    c.list->scrollToItem(item);
+    const QRect row = c.list->visualItemRect(item);
+    f.zmaz->setFocus();
+    const QImage without = c.list->viewport()->grab().toImage();
+    c.list->setFocus();
+    ASSERT_TRUE(c.list->hasFocus());
+    const QImage with = c.list->viewport()->grab().toImage();
+    EXPECT_TRUE(OnlyTheRingShowsTheFocus(with, without, row));
+  }
 }
 
 // With the application icon set as the entry sets it, the window shows every

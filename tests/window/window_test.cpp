@@ -81,17 +81,22 @@ TEST(Definition, ControlsInStoredOrderPlaceCaptionNameAndFocus) {
       {f.Label3, "Label3", {24, 272, 0, 0}, "farba výplne", "farba výplne", false},
       {f.Ciara, "Ciara", {146, 147, 112, 30}, "Ciara", "Ciara", false},
   };
-  const QObjectList& children = f.children();
-  ASSERT_EQ(children.size(), std::size(rows)) << "exactly the fourteen controls";
-  int index = 0;
+  const QList<QWidget*> stacked = f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(stacked.size(), std::size(rows)) << "exactly the fourteen controls";
+  // Stacked bottom to top: the controls drawn on the window (picture, tool
+  // buttons, labels), then those with windows of their own (push buttons,
+  // lists, sliders: the ones that take the focus), each in stored order.
+  QList<QWidget*> expectedStacking;
+  for (const bool windowed : {false, true})
+    for (const Row& r : rows)
+      if (r.takesFocus == windowed) expectedStacking.push_back(r.w);
+  EXPECT_EQ(stacked, expectedStacking);
   QSet<QString> names;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ASSERT_NE(r.w, nullptr);
     EXPECT_EQ(r.w->objectName(), r.name);
     EXPECT_EQ(r.w->parent(), &f);
-    // Creation order: the controls are the window's children, in order.
-    EXPECT_EQ(children[index++], r.w);
     if (auto* label = qobject_cast<TLabel*>(r.w)) {
       EXPECT_EQ(label->pos(), r.geometry.topLeft());
       EXPECT_EQ(label->text().toStdString(), r.caption);
