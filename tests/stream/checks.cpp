@@ -99,10 +99,20 @@ void Checker::AfterMove(int x, int y) {
     return;
   }
   if (st.Rezim != reObdlznik && st.Rezim != reElipsa) return;
-  // Until a press has taken a snapshot, the move restores nothing.
+  const bool rectangle = st.Rezim == reObdlznik;
+  // The base the move restores: the snapshot Bmp, or, until a press has taken
+  // one, the picture as the move found it (drawing Bmp back then restores
+  // nothing).
   const bool snapshot = st.Bmp && !st.Bmp->Empty() && st.Bmp->Width() == W && st.Bmp->Height() == H;
-  const graphics::Pixel* expected = snapshot ? st.Bmp->Bits() : before_.data();
-  if (!snapshot && before_.size() != std::size_t(W) * std::size_t(H)) return;
+  const std::size_t size = std::size_t(W) * std::size_t(H);
+  if (!snapshot && moveBase_.size() != size) return;
+  const graphics::Pixel* base = snapshot ? st.Bmp->Bits() : moveBase_.data();
+  const char* shape = rectangle ? "rectangle" : "ellipse";
+  auto describeDrag = [&] {
+    return Say(shape, " drag from (", st.X0, ",", st.Y0, ") to (", x, ",", y, "), ", w, " px pen");
+  };
+  auto baseName = [&] { return snapshot ? "the snapshot" : "the picture before the move (no snapshot yet)"; };
+
   // The shape's extent, inclusive; empty when the box is.
   int l = std::min(st.X0, x), r = std::max(st.X0, x) - 1, t = std::min(st.Y0, y), b = std::max(st.Y0, y) - 1;
   if (l > r || t > b) {
@@ -111,9 +121,10 @@ void Checker::AfterMove(int x, int y) {
   } else {
     l -= w / 2, t -= w / 2, r += (w - 1) / 2, b += (w - 1) / 2;
   }
-  for (int py = 0; py < H; ++py) {
+  // Outside the extent, the base is back.
+  for (int py = 0; py < H && faults_.empty(); ++py) {
     const graphics::Pixel* row = picture.ScanLine(py);
-    const graphics::Pixel* want = expected + std::size_t(py) * std::size_t(W);
+    const graphics::Pixel* want = base + std::size_t(py) * std::size_t(W);
     const bool rowInside = py >= t && py <= b;
     for (int px = 0; px < W; ++px) {
       if (rowInside && px >= l && px <= r) {
@@ -121,14 +132,37 @@ void Checker::AfterMove(int x, int y) {
         continue;
       }
       if (row[px] != want[px]) {
-        Fault(Say(st.Rezim == reObdlznik ? "rectangle" : "ellipse", " drag from (", st.X0, ",", st.Y0, ") to (", x, ",",
-                  y, "), ", w, " px pen: pixel (", px, ",", py, ") outside the shape's extent is ", Hex(row[px]),
-                  ", the snapshot has ", Hex(want[px]),
-                  snapshot ? "" : " (no snapshot yet: the picture before the move)"));
-        return;
+        Fault(Say(describeDrag(), ": pixel (", px, ",", py, ") outside the shape's extent is ", Hex(row[px]), ", ",
+                  baseName(), " has ", Hex(want[px])));
+        break;
       }
     }
   }
+  // The whole picture is the base with the shape drawn once on it, on a
+  // fresh bitmap that shares no history with the picture or the snapshot:
+  // whatever the picture's canvas skips or defers, what it shows must be
+  // this.
+  if (faults_.empty()) {
+    if (!oracle_ || oracle_->Width() != W || oracle_->Height() != H) oracle_ = std::make_unique<graphics::TBitmap>(W, H);
+    std::memcpy(oracle_->MutableBits(), base, size * sizeof(graphics::Pixel));
+    const graphics::TCanvas& live = image.Canvas();
+    graphics::TCanvas plain(*oracle_);
+    plain.Pen = live.Pen;
+    plain.Brush = live.Brush;
+    plain.SystemColors = live.SystemColors;
+    rectangle ? plain.Rectangle(st.X0, st.Y0, x, y) : plain.Ellipse(st.X0, st.Y0, x, y);
+    for (int py = 0; py < H; ++py) {
+      const graphics::Pixel* row = picture.ScanLine(py);
+      const graphics::Pixel* want = oracle_->ScanLine(py);
+      if (std::memcmp(row, want, std::size_t(W) * sizeof(graphics::Pixel)) == 0) continue;
+      int px = 0;
+      while (row[px] == want[px]) ++px;
+      Fault(Say(describeDrag(), ": pixel (", px, ",", py, ") is ", Hex(row[px]), ", ", baseName(),
+                " with the shape drawn once on it has ", Hex(want[px])));
+      break;
+    }
+  }
+  if (!snapshot) moveBase_.assign(picture.Bits(), picture.Bits() + size);
 }
 
 std::vector<std::string> Checker::Step(const Action& a) {
@@ -141,6 +175,7 @@ std::vector<std::string> Checker::Step(const Action& a) {
   const graphics::TBitmap& picture = form.Image1->Picture();
   const int W = picture.Width(), H = picture.Height();
   before_.assign(picture.Bits(), picture.Bits() + std::size_t(W) * std::size_t(H));
+  moveBase_ = before_;
   reported_.clear();
   painted_ = QRegion();
   penBefore_ = form.Image1->Canvas().PenPos();

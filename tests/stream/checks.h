@@ -6,9 +6,11 @@
 // - What is reported is repainted: the reported areas, where the picture is
 //   visible, lie in the picture control's paint events of that action.
 // - Rubber band: right after each move the window handles during a
-//   rectangle or ellipse drag, every pixel outside the shape's extent (its
-//   box grown by the pen's reach) equals the snapshot Bmp (the picture as
-//   it was before the move while there is no snapshot yet).
+//   rectangle or ellipse drag, the whole picture equals the snapshot Bmp
+//   (the picture as it was before the move while there is no snapshot yet)
+//   with the shape drawn once on it, on a fresh bitmap by the canvas's plain
+//   path; and, said apart for a clearer message, every pixel outside the
+//   shape's extent (its box grown by the pen's reach) equals that base.
 // - Freehand: after each move handled during a freehand drag, the area
 //   reported, and the area the action repainted, lie within the segment's
 //   bounding box grown by the pen's reach (w/2 toward -x/-y, (w-1)/2 toward
@@ -65,6 +67,8 @@ class Checker {
   std::function<void(const graphics::TRect&)> previousOnChange_;
   QObject context_;  // owns the connections and the paint filter
   std::vector<graphics::Pixel> before_;
+  std::vector<graphics::Pixel> moveBase_;     // the picture as the next move finds it
+  std::unique_ptr<graphics::TBitmap> oracle_;  // the rubber band's plain drawing, kept between moves
   std::vector<graphics::TRect> reported_;
   QRegion painted_;
   graphics::TPoint penBefore_;

@@ -119,7 +119,19 @@ std::vector<PlantCase> Cases() {
       // is taken away to reach the ellipse tool.
       PlantCase{"StrayPixelDuringAnEllipseDragBeforeAnySnapshot",
                 "tool pen\npress right 10 10\nlose-capture\ntool ellipse", ReportedStrayPixel, nullptr, "move 50 60",
-                "(no snapshot yet: the picture before the move)"},
+                "the picture before the move (no snapshot yet)"},
+      // Inside the rectangle's own extent, where only the plain drawing of
+      // the shape tells what belongs.
+      PlantCase{"WrongPixelInsideARectangle", "fill clBlue mouse\ntool rectangle\npress left 10 10\nmove 40 40",
+                [](TForm1& f) {
+                  TCanvas& c = f.Image1->Canvas();
+                  const TColor saved = c.Brush.Color;
+                  c.Brush.Color = clRed;
+                  c.FillRect(30, 30, 31, 31);
+                  c.Brush.Color = saved;
+                },
+                nullptr, "move 50 60",
+                "pixel (30,30) is ffff0000, the snapshot with the shape drawn once on it has ff0000ff"},
       PlantCase{"FreehandBeyondItsSegment", kPenDrag, ReportedStrayPixel, nullptr, "move-by 5 5",
                 "freehand move from (100,100) to (105,105) with a 7 px pen reported [500,400 .. 500,400], beyond "
                 "[97,97 .. 108,108]"},
