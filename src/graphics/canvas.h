@@ -258,12 +258,14 @@ class TCanvas {
   TRect Rectangle(int x1, int y1, int x2, int y2);
 
   // The ellipse inscribed in the same box (nothing when l = r or t = b). The
-  // outline is the classic incremental quarter walk mirrored into a closed
-  // path; the brush fills each row strictly between the 1-px outline's
-  // leftmost and rightmost pixels, then the outline is drawn over it with the
-  // pen (a wide pen draws each step of the path as a wide LineTo). Boxes one
-  // or two pixels across are painted whole with the pen. The pen position is
-  // neither used nor moved.
+  // outline is an incremental quarter walk mirrored into a closed path
+  // (raster_ellipse.h); where the walk stops above the box's bottom row (some
+  // boxes taller than wide), the quarter goes on straight down to it, so the
+  // outline always reaches all four sides of the box. The brush fills each
+  // row strictly between the 1-px outline's leftmost and rightmost pixels,
+  // then the outline is drawn over it with the pen (a wide pen draws each
+  // step of the path as a wide LineTo). Boxes one or two pixels across are
+  // painted whole with the pen. The pen position is neither used nor moved.
   TRect Ellipse(int x1, int y1, int x2, int y2);
 
   // The brush fills x1..x2-1 x y1..y2-1 (empty when x2 <= x1 or y2 <= y1). No

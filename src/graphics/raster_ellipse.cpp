@@ -10,6 +10,7 @@ QuarterWalk::QuarterWalk(i64 width, i64 height) {
   x = width - 1;
   y = height / 2;
   halfW = width / 2;
+  lastRow = height - 1;
   dx = 4 * c * c * (1 - a);
   dy = 4 * a * a * (1 + p);
   err = dx + dy + a * a * p;
@@ -342,11 +343,25 @@ QuarterWalk EnterQuarter(i64 width, i64 height, i64 X, i64 Y) {
   Q1Path::State s, prev;
   FirstPoint(path, X, Y, kShortWalk, s, prev);
   QuarterWalk walk(width, height);
+  if (s.x < path.HalfW()) {
+    // The walk ends before such a point; `prev` is its last one. Its
+    // straight tail may still have one.
+    const i64 ty = std::max(prev.y + 1, Y);
+    if (prev.x <= X && ty <= height - 1) {
+      walk.EnterTail(prev.x, ty);
+    } else {
+      walk.x = path.HalfW() - 1;  // done
+    }
+    return walk;
+  }
   walk.x = s.x, walk.y = s.y, walk.dx = s.dx, walk.dy = s.dy, walk.err = s.err;
   return walk;
 }
 
-void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out, i64 shortWalk) {
+namespace {
+
+// Q1Runs for the walk's own points; rows below the walk's end stay empty.
+void WalkRuns(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out, i64 shortWalk) {
   work::Steps(std::uint64_t(y1 - y0 + 1));
   for (i64 y = y0; y <= y1; ++y) out[y - y0] = {0, 1};
   const Q1Path path(width, height);
@@ -402,7 +417,7 @@ void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out
       set(row, rowHi, rowLo);
       for (i64 y = py + 1; y < s.y && y <= y1; ++y) set(y, px, px);
     }
-    if (done || s.y > y1) return;  // rows past the quarter's end stay empty
+    if (done || s.y > y1) return;  // rows below the walk's end stay empty
     if (movedY) row = s.y, rowHi = s.x;
     rowLo = s.x;
     if (s.x < lowX) break;
@@ -413,6 +428,22 @@ void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out
   Q1Path::State endPoint, last;
   FirstPoint(path, path.HalfW() - 1, row, shortWalk, endPoint, last);
   for (i64 y = row + 1; y <= std::min(y1, last.y); ++y) set(y, lowX, lowX);
+}
+
+}  // namespace
+
+void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out, i64 shortWalk) {
+  WalkRuns(width, height, y0, y1, wx0, wx1, out, shortWalk);
+  // The walk moves down at most one row a step, so the rows of the lower
+  // half it leaves empty lie below its last point, whose x is W/2: the
+  // straight tail.
+  const i64 first = std::max(y0, height / 2), last = std::min(y1, height - 1);
+  work::Steps(std::uint64_t(std::max<i64>(last - first + 1, 0)));
+  const i64 x = std::clamp(width / 2, wx0 - 1, wx1 + 1);
+  for (i64 y = first; y <= last; ++y) {
+    RowRun& run = out[y - y0];
+    if (run.hi < run.lo) run = {x, x};
+  }
 }
 
 }  // namespace graphics::raster

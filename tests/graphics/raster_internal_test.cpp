@@ -97,6 +97,42 @@ TEST(QuarterEntry, MatchesTheWholeWalkOnLargeBoxes) {
   }
 }
 
+// Entering the quarter lands on the first point the whole quarter has with
+// x <= X and y >= Y, also where that point lies on the straight stretch
+// below a walk that stopped early, and is done where there is none; from
+// there on it goes the same way.
+TEST(QuarterEntry, EntersWhereWalkingTheWholeQuarterGets) {
+  struct Box {
+    i64 w, h;
+  };
+  // Walks that stop above the bottom row (short ones and ones long enough
+  // to be entered by search), and ones that reach it.
+  const Box boxes[] = {{3, 10}, {5, 200}, {20, 465}, {3, 20000}, {4, 30000}, {7, 60001}, {400, 90}, {41, 41}, {2000, 100000}};
+  for (const Box& b : boxes) {
+    std::vector<std::pair<i64, i64>> quarter;
+    for (QuarterWalk walk(b.w, b.h); !walk.Done(); walk.Step()) quarter.push_back({walk.x, walk.y});
+    ASSERT_EQ(quarter.back().second, b.h - 1) << b.w << " x " << b.h << ": the quarter ends above the bottom row";
+    for (const i64 X : {b.w - 1, b.w / 2 + 1, b.w / 2, b.w / 2 - 1}) {
+      for (int k = 0; k <= 9; ++k) {
+        const i64 Y = b.h / 2 + (b.h - b.h / 2) * k / 9 + (k == 9 ? 1 : 0);  // k = 9: below the box
+        const auto want = std::find_if(quarter.begin(), quarter.end(),
+                                       [&](const auto& p) { return p.first <= X && p.second >= Y; });
+        QuarterWalk got = graphics::raster::EnterQuarter(b.w, b.h, X, Y);
+        const std::string at = std::to_string(b.w) + " x " + std::to_string(b.h) + " entered at x <= " +
+                               std::to_string(X) + ", y >= " + std::to_string(Y);
+        if (want == quarter.end()) {
+          EXPECT_TRUE(got.Done()) << at << ": (" << got.x << ", " << got.y << ")";
+          continue;
+        }
+        for (auto p = want; p != quarter.end() && p - want < 40; ++p, got.Step()) {
+          ASSERT_FALSE(got.Done()) << at << ": done before (" << p->first << ", " << p->second << ")";
+          ASSERT_EQ(std::make_pair(got.x, got.y), *p) << at << ", " << (p - want) << " steps on";
+        }
+      }
+    }
+  }
+}
+
 // Boxes up to 2^32 - 1 wide cannot be walked whole in a test. There the runs
 // found near the bitmap must still be one orbit of the walk (each row's run
 // follows from the previous one by the walk's own steps) and lie on the

@@ -65,8 +65,9 @@ Shape BoxOutline(const NormalBox& box, int width) {
   return s;
 }
 
-// The quarter walk of a W x H box (W, H >= 3), in box coordinates.
-std::vector<Point> EllipseQuarter(Coord W, Coord H) {
+}  // namespace
+
+std::vector<Point> EllipseWalk(Coord W, Coord H) {
   const Coord a = W - 1;
   const Coord c = H - 1;
   Coord x = a;
@@ -94,6 +95,18 @@ std::vector<Point> EllipseQuarter(Coord W, Coord H) {
       err += dy;
     }
   }
+  return quarter;
+}
+
+namespace {
+
+// The quarter of the outline path: the walk, then, when it stopped above the
+// bottom row (tall narrow boxes), straight down from its last point to that
+// row, so that the ellipse reaches both ends of its box.
+std::vector<Point> EllipseQuarter(Coord W, Coord H) {
+  std::vector<Point> quarter = EllipseWalk(W, H);
+  const Point last = quarter.back();
+  for (Coord y = last.y + 1; y <= H - 1; ++y) quarter.push_back({last.x, y});
   return quarter;
 }
 

@@ -72,11 +72,17 @@ Shape WideBody(Point from, Point to, int width);
 // Everything one LineTo paints with a pen of that width (width <= 1: thin).
 Shape Line(Point from, Point to, int width);
 
+// The incremental quarter walk of a W x H box (W, H >= 3) in box
+// coordinates: the points it records from (W-1, H/2) while x >= W/2. In some
+// boxes taller than wide it stops above the bottom row.
+std::vector<Point> EllipseWalk(Coord W, Coord H);
+
 // The closed outline path of the ellipse inscribed in the box with corners
-// (x1, y1), (x2, y2) in any order: the incremental quarter walk mirrored four
-// ways, offset to the box, consecutive repeats dropped, ending on its first
-// point. Empty for a box 0 wide or high. A box 1 or 2 across in either
-// direction is too thin for the walk and gives the rectangle's path instead.
+// (x1, y1), (x2, y2) in any order: the quarter walk, continued straight down
+// to the bottom row where it stopped above it, mirrored four ways, offset to
+// the box, consecutive repeats dropped, ending on its first point. Empty for
+// a box 0 wide or high. A box 1 or 2 across in either direction is too thin
+// for the walk and gives the rectangle's path instead.
 std::vector<Point> EllipsePath(Coord x1, Coord y1, Coord x2, Coord y2);
 
 // What an ellipse paints, in painting order: the brush's part, then the pen's.
