@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "graphics/raster_util.h"
+#include "graphics/work_counter.h"
 
 namespace graphics::raster {
 

@@ -61,7 +61,7 @@ void MajorAxisLine(SpanPainter& painter, i64 a1, i64 b1, i64 a2, i64 b2, Pixel c
   const i64 bFirst = b, aFirst = a, aLast = a1 + s * t1;
   const i64 twoStep = 2 * db;
   if (db == 0 && !kSteep) {
-    painter.Span(b, std::min(aFirst, aLast), std::max(aFirst, aLast), color);
+    painter.Paint(b, std::min(aFirst, aLast), std::max(aFirst, aLast), color);
     return;
   }
   // Every row the loop plots on is ready for painting before it starts.
@@ -253,7 +253,7 @@ BodyRows::BodyRows(i64 x1, i64 y1, i64 x2, i64 y2, int w, i64 first, i64 last) :
 
 void BodyRows::PaintFast(SpanPainter& painter, i64 yEnd, Pixel color) {
   if (kind_ != Kind::Slanted) {
-    for (i64 y = row_; y <= yEnd; ++y) painter.Span(y, left_, right_, color);
+    for (i64 y = row_; y <= yEnd; ++y) painter.Paint(y, left_, right_, color);
     row_ = yEnd + 1;
     return;
   }
@@ -282,7 +282,7 @@ void BodyRows::PaintFast(SpanPainter& painter, i64 yEnd, Pixel color) {
     }
   };
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (HasWideStores()) {
+  if (UseAvx2()) {
     rows([color](Pixel* p, std::size_t n) { n >= 16 ? FillPixelsAvx2(p, n, color) : FillPixelsSse(p, n, color); });
   } else {
     rows([color](Pixel* p, std::size_t n) { FillPixelsSse(p, n, color); });

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/raster_util.h"
+#include "graphics/span_painter.h"
 
 namespace graphics::raster {
 

@@ -19,7 +19,7 @@ void PaintUnion(SpanPainter& painter, i64 y, Interval* iv, int n, Pixel color) {
   while (i < n) {
     i64 lo = iv[i].lo, hi = iv[i].hi;
     for (++i; i < n && iv[i].lo <= hi + 1; ++i) hi = std::max(hi, iv[i].hi);
-    painter.Span(y, lo, hi, color);
+    painter.Paint(y, lo, hi, color);
   }
 }
 
@@ -240,13 +240,13 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
       work::Steps();
       i64 llo, lhi, rlo, rhi;
       if (!rightRun(g, rlo, rhi) || !leftRun(g, llo, lhi)) continue;
-      painter.RestoreRow(g, llo, rhi);  // the row's outline and fill cover llo..rhi
+      painter.PayRow(g, llo, rhi);  // the row's outline and fill cover llo..rhi
       if (lhi + 1 >= rlo) {
-        painter.Span(g, llo, rhi, pen);
+        painter.Paint(g, llo, rhi, pen);
       } else {
-        painter.Span(g, llo, lhi, pen);
+        painter.Paint(g, llo, lhi, pen);
         painter.Brush(g, lhi + 1, rlo - 1, brush);
-        painter.Span(g, rlo, rhi, pen);
+        painter.Paint(g, rlo, rhi, pen);
       }
     }
     return;
@@ -261,11 +261,11 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
       work::Steps();
       i64 llo, lhi, rlo, rhi;
       if (rightRun(g, rlo, rhi) && leftRun(g, llo, lhi)) {
-        painter.RestoreRow(g, llo + 1, rhi - 1);
-        painter.Span(g, llo + 1, rhi - 1, brush);
+        painter.PayRow(g, llo + 1, rhi - 1);
+        painter.Paint(g, llo + 1, rhi - 1, brush);
       }
     }
-    painter.RestoreRest();  // the steps below paint anywhere
+    painter.PayRest();  // the steps below paint anywhere
     // Only steps with both ends within this distance of the bitmap can reach
     // it (a unit step's body reaches about w/2 + 1 from its ends).
     const i64 reach = w / 2 + 8;
@@ -356,7 +356,7 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
       }
     };
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (HasWideStores()) {
+    if (UseAvx2()) {
       passes(ShiftedAvx2<true>, ShiftedAvx2<false>);
     } else {
       passes(Shifted<true>, Shifted<false>);
@@ -439,17 +439,17 @@ void EllipseShape(SpanPainter& painter, Scratch& scratch, int w, i64 l, i64 t, i
       i64 k0 = brushLo, k1 = brushHi;
       Join(k0, k1, llo, lhi);
       Join(k0, k1, rlo, rhi);
-      painter.RestoreRow(g, k0, k1);
+      painter.PayRow(g, k0, k1);
     }
     if (brushLo <= brushHi) painter.Brush(g, brushLo, brushHi, brush);
     if (hasL && hasR && rlo <= lhi + 1 && llo <= rhi + 1) {
-      painter.Span(g, std::min(llo, rlo), std::max(lhi, rhi), pen);  // the halves meet
+      painter.Paint(g, std::min(llo, rlo), std::max(lhi, rhi), pen);  // the halves meet
     } else {
-      if (hasL) painter.Span(g, llo, lhi, pen);
-      if (hasR) painter.Span(g, rlo, rhi, pen);
+      if (hasL) painter.Paint(g, llo, lhi, pen);
+      if (hasR) painter.Paint(g, rlo, rhi, pen);
     }
   }
-  for (const SpanAt& sp : loose) painter.Span(sp.y, sp.x0, sp.x1, pen);
+  for (const SpanAt& sp : loose) painter.Paint(sp.y, sp.x0, sp.x1, pen);
 }
 
 }  // namespace graphics::raster

@@ -8,7 +8,7 @@
 
 #include "graphics/raster_ellipse.h"
 #include "graphics/raster_line.h"
-#include "graphics/raster_util.h"
+#include "graphics/span_painter.h"
 
 namespace graphics::raster {
 

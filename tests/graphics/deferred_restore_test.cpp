@@ -1,16 +1,16 @@
 // Two shortcuts of the rubber-band step must never show: drawing the latest
 // snapshot back may leave part of the copy to the next operation (see
 // TCanvas::Draw), and a rectangle or ellipse leaves alone brush pixels the
-// previous one left in the same colour (TBitmap's brush runs). Random
-// sequences of operations run on three identical sets of bitmaps: one read
-// only now and then (so copies are left owed), one read after every step (so
-// nothing is ever owed), and one written to directly after every step (which
-// turns both shortcuts off). All three must give the same pixels, and the
-// first two the same returned and reported rectangles. The sequences lean
-// towards the rubber-band step (snapshot drawn back, shape drawn at once, in
-// a few colours) and mix in whatever can touch either side of a pending
-// copy: reads, direct writes, drawing on or re-assigning or destroying the
-// snapshot, copies at offsets, empty bitmaps.
+// previous one left in the same colour (the brush runs, pixel_store.h).
+// Random sequences of operations run on three identical sets of bitmaps: one
+// read only now and then (so copies are left owed), one read after every
+// step (so nothing is ever owed), and one written to directly after every
+// step (which turns both shortcuts off). All three must give the same
+// pixels, and the first two the same returned and reported rectangles. The
+// sequences lean towards the rubber-band step (snapshot drawn back, shape
+// drawn at once, in a few colours) and mix in whatever can touch either side
+// of a pending copy: reads, direct writes, drawing on or re-assigning or
+// destroying the snapshot, copies at offsets, empty bitmaps.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "draw_cases.h"
@@ -45,7 +47,7 @@ Picture Reference(int W, int H, int m, int pen) {
   s.penWidth = pen;
   s.brush = kBrush;
   s.Ellipse(m, m, m + W, m + H);
-  return {s.Width(), s.Height(), s.Pixels()};
+  return {s.Width(), s.Height(), std::move(s.MutablePixels())};
 }
 
 // What a 1-px ellipse of a W x H box (W, H >= 3) painted before the walk was
@@ -54,21 +56,16 @@ Picture Reference(int W, int H, int m, int pen) {
 // between each row's outermost points. Same placement as Canvas(W, H, 1, 1).
 Picture WalkOnly(int W, int H) {
   Picture p{W + 2, H + 2, std::vector<Pixel>(std::size_t(W + 2) * std::size_t(H + 2), kBlack)};
-  std::vector<Coord> lo(std::size_t(H), W), hi(std::size_t(H), -1);
-  for (const reference::Point& q : reference::EllipseWalk(W, H)) {
-    for (const Coord x : {q.x, W - 1 - q.x}) {
-      for (const Coord y : {q.y, H - 1 - q.y}) {
-        p.pixels[std::size_t(y + 1) * std::size_t(W + 2) + std::size_t(x + 1)] = kPen;
-        lo[std::size_t(y)] = std::min(lo[std::size_t(y)], x);
-        hi[std::size_t(y)] = std::max(hi[std::size_t(y)], x);
-      }
-    }
+  const std::vector<reference::Point> walk = reference::EllipseWalk(W, H);
+  auto at = [&](Coord x, Coord y) { return p.pixels.begin() + std::ptrdiff_t((y + 1) * (W + 2) + x + 1); };
+  // The walk's rows y >= H/2 and their mirror images hold the outline; the
+  // walk moves left along a row, so its last point on a row is the innermost.
+  for (const reference::Point& q : walk) {
+    if (W - q.x >= q.x) continue;
+    for (const Coord y : {q.y, H - 1 - q.y}) std::fill(at(W - q.x, y), at(q.x, y), kBrush);
   }
-  for (Coord y = 0; y < H; ++y) {
-    for (Coord x = lo[std::size_t(y)] + 1; x < hi[std::size_t(y)]; ++x) {
-      Pixel& px = p.pixels[std::size_t(y + 1) * std::size_t(W + 2) + std::size_t(x + 1)];
-      if (px == kBlack) px = kBrush;
-    }
+  for (const reference::Point& q : walk) {
+    for (const Coord y : {q.y, H - 1 - q.y}) *at(q.x, y) = *at(W - 1 - q.x, y) = kPen;
   }
   return p;
 }
@@ -83,8 +80,8 @@ std::string InscribedAndSymmetric(const Picture& p, int W, int H) {
     const std::string at = "row " + std::to_string(y - 1) + " of the box ";
     if (!std::equal(row(y), row(y) + p.width, row(H + 1 - y))) return at + "differs from its mirror image";
     // Columns 1..W against themselves reversed; nothing outside them.
-    if (!std::equal(row(y) + 1, row(y) + W + 1, std::make_reverse_iterator(row(y) + W + 1))) {
-      return at + "is not symmetric";
+    for (int x = 1; x <= W / 2; ++x) {
+      if (row(y)[x] != row(y)[W + 1 - x]) return at + "is not symmetric";
     }
     if (row(y)[0] != kBlack || row(y)[W + 1] != kBlack) return at + "reaches beyond the box";
     const auto first = std::find_if(row(y), row(y) + p.width, [](Pixel v) { return v != kBlack; });
@@ -149,7 +146,7 @@ TEST(EllipseBox, WidePensFollowTheCarriedDownQuarter) {
   int failures = 0, tried = 0;
   for (int W = 3; W <= 60 && failures < 5; ++W) {
     for (int H = W + 1; H <= 600; ++H) {
-      if ((W * 7 + H) % 61 != 0 || reference::EllipseWalk(W, H).back().y == H - 1) continue;
+      if ((W * 7 + H) % 17 != 0 || reference::EllipseWalk(W, H).back().y == H - 1) continue;
       const int pen = kPens[std::size_t(tried++) % std::size(kPens)];
       const int m = pen / 2 + 1;
       const std::string d = Differs(Reference(W, H, m, pen), Canvas(W, H, m, pen));
@@ -159,7 +156,7 @@ TEST(EllipseBox, WidePensFollowTheCarriedDownQuarter) {
       }
     }
   }
-  EXPECT_GT(tried, 100);
+  EXPECT_GT(tried, 300);
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ bool Contains(const Shape& shape, Coord x, Coord y);
 // included, `to` excluded; the minor coordinate is the exact line value
 // rounded to nearest with ties to the smaller coordinate.
 std::vector<Point> ThinLine(Point from, Point to);
+// The same pixels added at the end of `pixels`.
+void AppendThinLine(Point from, Point to, std::vector<Point>& pixels);
 
 // The pen's dot of width w >= 2 centred at c: what a 1-px ellipse with a brush
 // of the pen's colour paints in the w x w box (c.x - w/2, c.y - w/2, +w, +w).
