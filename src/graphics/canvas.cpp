@@ -16,6 +16,11 @@ using raster::i64;
 
 namespace {
 int PenWidth(int w) { return w < 1 ? 1 : w; }
+
+// The pen and the brush as a shape draws with them now.
+raster::Style StyleOf(const TCanvas& c) {
+  return {PenWidth(c.Pen.Width), ColorToPixel(c.Pen.Color, c.SystemColors), ColorToPixel(c.Brush.Color, c.SystemColors)};
+}
 }  // namespace
 
 TRect Union(const TRect& a, const TRect& b) {
@@ -23,12 +28,6 @@ TRect Union(const TRect& a, const TRect& b) {
   if (b.IsEmpty()) return a;
   return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
           std::max(a.Bottom, b.Bottom)};
-}
-
-TRect Intersect(const TRect& a, const TRect& b) {
-  const TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-                std::min(a.Bottom, b.Bottom)};
-  return r.IsEmpty() ? TRect{} : r;
 }
 
 TBitmap::TBitmap() : store_(std::make_unique<raster::PixelStore>(0, 0, 0)) {}
@@ -98,7 +97,7 @@ TRect TCanvas::LineTo(int x, int y) {
   if (w == 1) {
     raster::ThinLine(painter, penPos_.X, penPos_.Y, x, y, color);
   } else {
-    raster::WideLine(painter, *scratch_, w, penPos_.X, penPos_.Y, x, y, color);
+    raster::WideLine(painter, scratch_->line, w, penPos_.X, penPos_.Y, x, y, color);
   }
   penPos_ = {x, y};
   return Finish(store_, OnChange, painter);
@@ -106,52 +105,19 @@ TRect TCanvas::LineTo(int x, int y) {
 
 TRect TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const work::Operation op;
-  const i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
-  if (l == r || t == b) return {};
+  const raster::Box64 box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  if (box.W() == 0 || box.H() == 0) return {};
   raster::SpanPainter painter = ShapePainter(store_);
-  const Pixel pen = ColorToPixel(Pen.Color, SystemColors);
-  const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
-  const int w = PenWidth(Pen.Width);
-  // The brush fills l+1..r-2 x t+1..b-2, but a wide pen's straight bodies
-  // then cover a band w pixels wide along each edge; those pixels end up
-  // the pen's, so the brush skips them.
-  const i64 inner = w >= 2 ? i64(w) - w / 2 : 1;  // first column/row past a body, from the edge
-  const i64 outer = w >= 2 ? i64(w / 2) + 1 : 1;  // from the far edge
-  const i64 fx0 = l + std::max<i64>(1, inner), fx1 = r - 1 - std::max<i64>(1, outer);
-  const i64 y0 = std::max<i64>(t + std::max<i64>(1, inner), 0);
-  const i64 y1c = std::min<i64>(b - 1 - std::max<i64>(1, outer), store_.Height() - 1);
-  // Row by row, the owed restore (if any) except what the rectangle paints
-  // over, then the brush: the row is still in cache when the brush reaches
-  // it. When the box is at least 2 x 2 the four sides have bodies (a 1-px
-  // pen's lines cover the border), and with the brush they cover every pixel
-  // of l-half..r-1+down on rows t..b-1, and l..r-1 on the rows the top and
-  // bottom bodies add above and below.
-  const i64 half = w / 2, down = (w - 1) / 2;
-  const bool covered = r - l >= 2 && b - t >= 2;
-  const i64 last = std::min<i64>(store_.Height() - 1, std::max(y1c, b - 1 + down));
-  for (i64 y = std::min<i64>(y0, std::max<i64>(t - half, 0)); y <= last; ++y) {
-    i64 keep0 = 1, keep1 = 0;
-    if (covered && y >= t && y < b) {
-      keep0 = l - half, keep1 = r - 1 + down;
-    } else if (covered && y >= t - half && y <= b - 1 + down) {
-      keep0 = l, keep1 = r - 1;
-    }
-    painter.PayRow(y, keep0, keep1);
-    if (y >= y0 && y <= y1c) painter.Brush(y, fx0, fx1, brush);
-  }
-  raster::RectangleOutline(painter, *scratch_, w, l, t, r, b, pen);
+  raster::RectangleShape(painter, scratch_->line, box, StyleOf(*this));
   return Finish(store_, OnChange, painter);
 }
 
 TRect TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   const work::Operation op;
-  const i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
-  if (l == r || t == b || store_.Empty()) return {};
+  const raster::Box64 box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  if (box.W() == 0 || box.H() == 0 || store_.Empty()) return {};
   raster::SpanPainter painter = ShapePainter(store_);
-  const Pixel pen = ColorToPixel(Pen.Color, SystemColors);
-  const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
-  // The shape pays the owed restore row by row as it paints (see EllipseShape).
-  raster::EllipseShape(painter, *scratch_, PenWidth(Pen.Width), l, t, r, b, pen, brush);
+  raster::EllipseShape(painter, *scratch_, box, StyleOf(*this));
   return Finish(store_, OnChange, painter);
 }
 

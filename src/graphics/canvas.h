@@ -1,6 +1,6 @@
 // The raster drawing surface: a bitmap, and a canvas that draws on it with a
-// pen, a brush and a pen position, pixel for pixel the way the classic desktop
-// 2-D primitives do. No antialiasing, no blending: every painted pixel is
+// pen, a brush and a pen position. Each operation below states exactly which
+// pixels it paints. No antialiasing, no blending: every painted pixel is
 // replaced by the pen's or the brush's colour.
 //
 // Coordinates are pixel coordinates with (0, 0) at the bitmap's top-left; the
@@ -41,8 +41,6 @@ struct TRect {
 
 // The smallest rectangle holding both; an empty operand is ignored.
 TRect Union(const TRect& a, const TRect& b);
-// The common part; empty (all zero) when they do not meet.
-TRect Intersect(const TRect& a, const TRect& b);
 
 struct TPoint {
   int X = 0;
@@ -154,10 +152,21 @@ class TCanvas {
   //   direction.
   // - Width w >= 2: the pen's dot at both ends and the quadrilateral body
   //   between them, whose half-widths are whole pixels (odd widths symmetric,
-  //   even widths one pixel more towards -x / -y). The dot is the w x w
-  //   ellipse of the pen's colour at (x - w/2, y - w/2); it spans -(w/2) ..
-  //   (w-1)/2 around its centre. A zero-length line paints the dot. A chain of
-  //   LineTo's meets in whole dots: round ends and round joints.
+  //   even widths one pixel more towards -x / -y). The dot is what Ellipse
+  //   paints with a 1-px pen and a brush of the pen's colour in the w x w box
+  //   at (x - w/2, y - w/2); it spans -(w/2) .. (w-1)/2 around its centre C,
+  //   so an even width reaches one pixel further towards -x and -y:
+  //
+  //        w = 5                  w = 4
+  //        -2 -1  0 +1 +2         -2 -1  0 +1
+  //    -2   .  #  #  #  .     -2   .  #  #  .
+  //    -1   #  #  #  #  #     -1   #  #  #  #
+  //     0   #  #  C  #  #      0   #  #  C  #
+  //    +1   #  #  #  #  #     +1   .  #  #  .
+  //    +2   .  #  #  #  .
+  //
+  //   A zero-length line paints the dot. A chain of LineTo's meets in whole
+  //   dots: round ends and round joints.
   TRect LineTo(int x, int y);
 
   // Box l..r-1 x t..b-1 spanned by the corners in either order (nothing when
@@ -167,19 +176,28 @@ class TCanvas {
   // moved.
   TRect Rectangle(int x1, int y1, int x2, int y2);
 
-  // The ellipse inscribed in the same box (nothing when l = r or t = b). The
-  // outline is an incremental quarter walk mirrored into a closed path
-  // (raster_ellipse.h); where the walk stops above the box's bottom row (some
-  // boxes taller than wide), the quarter goes on straight down to it, so the
-  // outline always reaches all four sides of the box. The brush fills each
-  // row strictly between the 1-px outline's leftmost and rightmost pixels,
-  // then the outline is drawn over it with the pen (a wide pen draws each
-  // step of the path as a wide LineTo). Boxes one or two pixels across are
-  // painted whole with the pen. The pen position is neither used nor moved.
+  // The ellipse inscribed in the same box (nothing when l = r or t = b), W =
+  // r - l wide and H = b - t high. Its outline is a closed path made of one
+  // quarter. In box coordinates, with a = W-1 and c = H-1, the quarter starts
+  // at (a, H/2) with dx = 4c^2(1-a), dy = 4a^2(1 + c mod 2) and err = dx + dy
+  // + a^2(c mod 2), and records points while x >= W/2: at each, with e2 =
+  // 2 err, if e2 >= dx then x -= 1, dx += 8c^2, err += dx; then if e2 <= dy
+  // then y += 1, dy += 8a^2, err += dy. Where its last point (x, y) has
+  // y < H-1 (some boxes taller than wide), the quarter goes on straight down,
+  // (x, y+1) .. (x, H-1). The path is the quarter, then the quarter mirrored
+  // in x (W-1-x) in reverse order, mirrored in both, mirrored in y (H-1-y) in
+  // reverse order, back to its first point; offset by (l, t), repeated points
+  // dropped. It touches all four sides of the box and is symmetric about both
+  // of its centre lines.
+  // The brush fills each row strictly between the 1-px outline's leftmost and
+  // rightmost pixels; then the pen draws each step of the path as a LineTo.
+  // Boxes one or two pixels across are painted whole with the pen (a 1 x 1
+  // box: nothing with a 1-px pen). The pen position is neither used nor
+  // moved.
   TRect Ellipse(int x1, int y1, int x2, int y2);
 
-  // The brush fills x1..x2-1 x y1..y2-1 (empty when x2 <= x1 or y2 <= y1). No
-  // outline; the pen position is neither used nor moved.
+  // The brush fills x1..x2-1 x y1..y2-1 (nothing when x2 <= x1 or y2 <= y1).
+  // No outline; the pen position is neither used nor moved.
   TRect FillRect(int x1, int y1, int x2, int y2);
   TRect FillRect(const TRect& r) { return FillRect(r.Left, r.Top, r.Right, r.Bottom); }
 

@@ -10,6 +10,7 @@
 // it anywhere without walking from the start (see Q1Runs).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "graphics/raster_util.h"
@@ -64,24 +65,35 @@ struct QuarterWalk {
   }
 };
 
+// The rows v0..v1 folded by v -> max(v, m - v) (the mirror image of a row
+// of a box of H rows is m - v with m = H - 1): the interval f0..f1.
+inline void FoldRange(i64 v0, i64 v1, i64 m, i64& f0, i64& f1) {
+  auto fold = [m](i64 v) { return std::max(v, m - v); };
+  const i64 c = (m + 1) / 2 + ((m + 1) % 2 < 0 ? -1 : 0);  // smallest v with v >= m - v
+  f0 = (v0 <= c && v1 >= c) ? fold(c) : std::min(fold(v0), fold(v1));
+  f1 = std::max(fold(v0), fold(v1));
+}
+
 // The quarter at its first point with x <= X and y >= Y, entered without
 // walking from the start; Done() when the quarter ends before.
 QuarterWalk EnterQuarter(i64 width, i64 height, i64 X, i64 Y);
 
-// The first quarter's points, row by row: for each local row y, the largest
-// and smallest x of the quarter's points on that row ("the run"). Rows the
-// quarter never reaches (above H/2, below H-1) get hi < lo.
+// The first quarter's points, row by row: for each local row y, the columns
+// lo..hi from the smallest to the largest x of the quarter's points on that
+// row ("the run"). Rows the quarter never reaches (above H/2, below H-1) are
+// empty.
 //
-// Only rows y0..y1 are asked for, and each run end is only needed exactly
-// inside the column window [wx0, wx1]; an end outside it is reported as
-// wx0 - 1 or wx1 + 1 (which side is exact). The cost is bounded by the rows
-// asked for plus the window's width, plus logarithmic searches, whatever the
-// box's size. Quarters of at most `shortWalk` steps are simply walked from
-// their start (tests pass 0 to exercise the entry on small boxes).
-struct RowRun {
-  i64 hi, lo;  // largest and smallest x of the quarter on that row
-};
+// Only rows y0..y1 are asked for (out[0] is row y0), and each run end is
+// only needed exactly inside the column window [wx0, wx1]; an end outside it
+// is reported as wx0 - 1 or wx1 + 1 (which side is exact). The cost is
+// bounded by the rows asked for plus the window's width, plus logarithmic
+// searches, whatever the box's size.
+//
+// Quarters of at most `shortWalk` steps are simply walked from their start.
+// kShortWalk bounds that walk, and keeps every box of up to a few thousand
+// pixels (a quarter takes at most W/2 + H/2 steps), the picture's among
+// them, off the search. Tests pass 0 to exercise the entry on small boxes.
 inline constexpr i64 kShortWalk = 4096;
-void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out, i64 shortWalk = kShortWalk);
+void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, Span* out, i64 shortWalk = kShortWalk);
 
 }  // namespace graphics::raster

@@ -143,7 +143,7 @@ void BuildDot(DotProfile& dot, int w) {
     const i64 ex = dir == 0 ? 1 : -1;
     BodyRows body(0, 0, ex, 1, w, -i64(w) - 2, i64(w) + 2);
     for (i64 y = -i64(w) - 2; y <= i64(w) + 2; ++y) {
-      Interval iv[2];
+      Span iv[2];
       const int n = body.Next(iv);
       for (int i = 0; i < n; ++i) {
         for (i64 x = iv[i].lo; x <= iv[i].hi; ++x) {
@@ -155,10 +155,10 @@ void BuildDot(DotProfile& dot, int w) {
             covered = k >= 0 && k < w && x - cx >= dot.lo[k] && x - cx <= dot.hi[k];
           }
           if (covered) continue;
-          if (!extras.empty() && extras.back().dy == y && extras.back().x1 == x - 1) {
-            extras.back().x1 = static_cast<std::int32_t>(x);
+          if (!extras.empty() && extras.back().y == y && extras.back().x.hi == x - 1) {
+            extras.back().x.hi = x;
           } else {
-            extras.push_back({static_cast<std::int32_t>(y), static_cast<std::int32_t>(x), static_cast<std::int32_t>(x)});
+            extras.push_back({y, {x, x}});
           }
         }
       }
@@ -294,7 +294,7 @@ void BodyRows::PaintFast(SpanPainter& painter, i64 yEnd, Pixel color) {
   row_ = yEnd + 1;
 }
 
-int BodyRows::Next(Interval out[2]) {
+int BodyRows::Next(Span out[2]) {
   work::Steps();
   const i64 y = row_++;
   if (y < top_ || y > bottom_) return 0;
