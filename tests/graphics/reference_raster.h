@@ -3,7 +3,8 @@
 // reference picture covers.
 //
 // Every shape is computed whole, in 64-bit coordinates, straight from the
-// per-pixel rules of the classic primitives, as a union of row spans. Only
+// per-pixel rules canvas.h states, as a union of row spans, sharing no code
+// with the canvas. Only
 // painting a shape onto a raster drops what falls off it; nothing is clipped
 // or culled while a shape is being computed (the one exception, wide ellipse
 // outlines, skips path steps whose every pixel is provably off the raster; see
