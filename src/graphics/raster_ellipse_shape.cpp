@@ -80,15 +80,17 @@ struct OutlineRuns {
     const Span* run = &runs[std::max(y, box_.H() - 1 - y) - f0];
     return run->Empty() ? nullptr : run;
   }
-  // The right or left half's outline on bitmap row g, in bitmap columns;
-  // empty when the half has none there.
-  Span Right(i64 g) const {
-    const Span* run = At(right, g - box_.t);
-    return run ? Span{box_.l + run->lo, box_.l + run->hi} : Span{};
-  }
-  Span Left(i64 g) const {
-    const Span* run = At(left, g - box_.t);
-    return run ? Span{box_.r - 1 - run->hi, box_.r - 1 - run->lo} : Span{};
+  // The left and right halves of the outline on bitmap row g, one of the
+  // box's rows, in bitmap columns; false when either has no run there.
+  bool Halves(i64 g, Span& L, Span& R) const {
+    const i64 y = g - box_.t;
+    const std::size_t k = std::size_t(std::max(y, box_.H() - 1 - y) - f0);
+    const Span& r = right[k];
+    const Span& m = left[k];
+    if (r.Empty() || m.Empty()) return false;
+    L = {box_.r - 1 - m.hi, box_.r - 1 - m.lo};
+    R = {box_.l + r.lo, box_.l + r.hi};
+    return true;
   }
 
   i64 r0 = 0, r1 = -1;    // local rows whose outline or pen can reach the bitmap
@@ -100,7 +102,7 @@ struct OutlineRuns {
   const Span* left = nullptr;
 
  private:
-  const Box64& box_;
+  Box64 box_;  // a copy: kept in registers across the painter's calls
 };
 
 // Bitmap rows the box covers: p0..p1.
@@ -114,8 +116,8 @@ void ThinEllipse(SpanPainter& painter, const OutlineRuns& runs, const Box64& box
   const BoxRows rows(box, painter);
   for (i64 g = rows.p0; g <= rows.p1; ++g) {
     work::Steps();
-    const Span L = runs.Left(g), R = runs.Right(g);
-    if (R.Empty() || L.Empty()) continue;
+    Span L, R;
+    if (!runs.Halves(g, L, R)) continue;
     painter.PayRow(g, L.lo, R.hi);  // the row's outline and brush cover L.lo..R.hi
     if (L.hi + 1 >= R.lo) {
       painter.Paint(g, L.lo, R.hi, style.pen);
@@ -136,8 +138,8 @@ void HugePenEllipse(SpanPainter& painter, LineScratch& line, const OutlineRuns& 
   const BoxRows rows(box, painter);
   for (i64 g = rows.p0; g <= rows.p1; ++g) {
     work::Steps();
-    const Span L = runs.Left(g), R = runs.Right(g);
-    if (R.Empty() || L.Empty()) continue;
+    Span L, R;
+    if (!runs.Halves(g, L, R)) continue;
     painter.PayRow(g, L.lo + 1, R.hi - 1);
     painter.Paint(g, L.lo + 1, R.hi - 1, style.brush);
   }
@@ -352,16 +354,13 @@ void WidePenEllipse(SpanPainter& painter, Scratch& scratch, const OutlineRuns& r
   for (i64 g = std::max<i64>(t - up, 0); g <= std::min<i64>(b - 1 + down, bmH - 1); ++g) {
     work::Steps();
     const Span L = unions[0][std::size_t(g)], R = unions[1][std::size_t(g)];
-    Span brush;
-    if (g >= rows.p0 && g <= rows.p1) {
-      const Span outerL = runs.Left(g), outerR = runs.Right(g);
-      if (!outerL.Empty() && !outerR.Empty()) {
-        // The brush fills strictly inside the 1-px outline; what the pen
-        // covers is painted by the pen only.
-        brush = {outerL.lo + 1, outerR.hi - 1};
-        if (!L.Empty()) brush.lo = std::max(brush.lo, L.hi + 1);
-        if (!R.Empty()) brush.hi = std::min(brush.hi, R.lo - 1);
-      }
+    Span brush, outerL, outerR;
+    if (g >= rows.p0 && g <= rows.p1 && runs.Halves(g, outerL, outerR)) {
+      // The brush fills strictly inside the 1-px outline; what the pen
+      // covers is painted by the pen only.
+      brush = {outerL.lo + 1, outerR.hi - 1};
+      if (!L.Empty()) brush.lo = std::max(brush.lo, L.hi + 1);
+      if (!R.Empty()) brush.hi = std::min(brush.hi, R.lo - 1);
     }
     if (painter.Owes()) {
       // The row's brush and pen spans, joined where they touch (they nearly
