@@ -14,7 +14,8 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_EXE = os.path.join(HERE, "..", "build-g", "bench", "graphics_bench")
+# The folder the README's benchmark command builds.
+DEFAULT_EXE = os.path.join(HERE, "..", "build-bench", "bench", "graphics_bench")
 
 
 def run(exe, extra):

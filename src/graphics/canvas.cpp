@@ -3,10 +3,11 @@
 #include "graphics/canvas.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
+#include "graphics/pixel_store.h"
 #include "graphics/raster_shapes.h"
+#include "graphics/span_painter.h"
 #include "graphics/work_counter.h"
 
 namespace graphics {
@@ -14,12 +15,12 @@ namespace graphics {
 using raster::i64;
 
 namespace {
-std::uint64_t NextSerial() {
-  static std::atomic<std::uint64_t> next{1};
-  return next.fetch_add(1, std::memory_order_relaxed);
-}
-
 int PenWidth(int w) { return w < 1 ? 1 : w; }
+
+// The pen and the brush as a shape draws with them now.
+raster::Style StyleOf(const TCanvas& c) {
+  return {PenWidth(c.Pen.Width), ColorToPixel(c.Pen.Color, c.SystemColors), ColorToPixel(c.Brush.Color, c.SystemColors)};
+}
 }  // namespace
 
 TRect Union(const TRect& a, const TRect& b) {
@@ -29,87 +30,23 @@ TRect Union(const TRect& a, const TRect& b) {
           std::max(a.Bottom, b.Bottom)};
 }
 
-TRect Intersect(const TRect& a, const TRect& b) {
-  const TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-                std::min(a.Bottom, b.Bottom)};
-  return r.IsEmpty() ? TRect{} : r;
-}
-
-TBitmap::TBitmap() : serial_(NextSerial()) {}
+TBitmap::TBitmap() : store_(std::make_unique<raster::PixelStore>(0, 0, 0)) {}
 TBitmap::TBitmap(int width, int height, Pixel fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), serial_(NextSerial()) {
-  if (width_ == 0 || height_ == 0) width_ = height_ = 0;
-  pixels_.assign(std::size_t(width_) * std::size_t(height_), fill);
-  changedRows_.resize(std::size_t(height_));
-  solidRows_.resize(std::size_t(height_));
-}
-TBitmap::~TBitmap() {
-  ReleaseDependent();
-  DropRestore();
-}
+    : store_(std::make_unique<raster::PixelStore>(width, height, fill)) {}
+TBitmap::~TBitmap() = default;
 
-void TBitmap::FinishRestore() const {
-  // Restoring changes no pixel as anyone sees them: nothing is noted. But
-  // it may write over brush runs.
-  solidStamp_ = 0;
-  raster::SpanPainter painter(pixels_.data(), width_, height_);
-  painter.Owe(restoreFrom_->pixels_.data(), restoreRows_.data(), restoreArea_);
-  Unlink();
-  painter.RestoreRest();
-}
-
-void TBitmap::DropRestore() const {
-  if (restoreFrom_ == nullptr) return;
-  for (int y = restoreArea_.Top; y < restoreArea_.Bottom; ++y) restoreRows_[std::size_t(y)] = {};
-  Unlink();
-}
-
-void TBitmap::Unlink() const {
-  restoreFrom_->restoreTo_ = nullptr;
-  restoreFrom_ = nullptr;
-  restoreArea_ = {};
-}
-
-void TBitmap::ClearChanges() const {
-  for (int y = changedSinceSnapshot_.Top; y < changedSinceSnapshot_.Bottom; ++y) changedRows_[std::size_t(y)] = {};
-  changedSinceSnapshot_ = {};
-  changedCoarse_ = {};
-}
-
-Pixel* TBitmap::MutableBits() {
-  Settle();
-  ReleaseDependent();
-  trackingValid_ = false;
-  copyOfSerial_ = 0;
-  solidStamp_ = 0;
-  return pixels_.data();
-}
+int TBitmap::Width() const { return store_->Width(); }
+int TBitmap::Height() const { return store_->Height(); }
+bool TBitmap::Empty() const { return store_->Empty(); }
+const Pixel* TBitmap::Bits() const { return store_->Read(); }
+const Pixel* TBitmap::ScanLine(int y) const { return Bits() + std::size_t(y) * std::size_t(Width()); }
+Pixel TBitmap::PixelAt(int x, int y) const { return ScanLine(y)[x]; }
+Pixel* TBitmap::MutableBits() { return store_->WriteByHand(); }
 
 void TBitmap::Assign(const TBitmap& source) {
   if (&source == this) return;
   const work::Operation op;
-  source.Settle();
-  ReleaseDependent();
-  DropRestore();  // every pixel is replaced
-  const std::size_t n = source.pixels_.size();
-  work::Pixels(n);
-  if (pixels_.size() != n) pixels_.resize(n);  // same size: the storage is reused
-  if (n != 0) std::memcpy(pixels_.data(), source.pixels_.data(), n * sizeof(Pixel));
-  // Every earlier copy of this bitmap is now stale.
-  ++snapshotEpoch_;
-  ClearChanges();
-  trackingValid_ = true;
-  width_ = source.width_;
-  height_ = source.height_;
-  changedRows_.resize(std::size_t(height_));  // every entry empty
-  solidStamp_ = 0;
-  solidRows_.resize(std::size_t(height_));
-  // The source has a fresh copy: its changes are counted from now on.
-  ++source.snapshotEpoch_;
-  source.ClearChanges();
-  source.trackingValid_ = true;
-  copyOfSerial_ = source.serial_;
-  copyOfEpoch_ = source.snapshotEpoch_;
+  store_->CopyFrom(*source.store_);
 }
 
 TCanvas& TBitmap::Canvas() {
@@ -117,194 +54,129 @@ TCanvas& TBitmap::Canvas() {
   return *canvas_;
 }
 
-void TBitmap::NoteChanged(const TRect& r, const TRect& coarse) {
-  changedSinceSnapshot_ = Union(changedSinceSnapshot_, r);
-  changedCoarse_ = Union(changedCoarse_, coarse);
-  copyOfSerial_ = 0;  // no longer an untouched copy of anything
-}
+raster::PixelStore& raster::StoreOf(const TBitmap& bitmap) { return *bitmap.store_; }
 
-TCanvas::TCanvas(TBitmap& target) : target_(target), scratch_(std::make_unique<raster::Scratch>()) {}
+TCanvas::TCanvas(TBitmap& target) : store_(raster::StoreOf(target)), scratch_(std::make_unique<raster::Scratch>()) {}
 TCanvas::~TCanvas() = default;
 
 void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
 
-raster::SpanPainter TCanvas::SettledPainter() {
-  target_.Settle();
-  target_.ReleaseDependent();
-  target_.solidStamp_ = 0;
-  return raster::SpanPainter(target_.pixels_.data(), target_.width_, target_.height_, target_.changedRows_.data());
+namespace {
+
+// A painter for an operation that may paint anywhere.
+raster::SpanPainter Painter(raster::PixelStore& store) {
+  store.BeforePainting();
+  return raster::SpanPainter(store);
 }
+
+// A painter for a rectangle or an ellipse, which pay the store's debt
+// themselves, row by row, leaving out what they paint over.
+raster::SpanPainter ShapePainter(raster::PixelStore& store) {
+  store.BeforeShape();
+  return raster::SpanPainter(store);
+}
+
+// Ends an operation: the store records what changed, OnChange hears of it,
+// and it is returned.
+TRect Finish(raster::PixelStore& store, const std::function<void(const TRect&)>& onChange,
+             const raster::SpanPainter& painter) {
+  const TRect changed = painter.Changed();
+  store.AfterPainting(changed);
+  if (changed.IsEmpty()) return {};
+  if (onChange) onChange(changed);
+  return changed;
+}
+
+}  // namespace
 
 TRect TCanvas::LineTo(int x, int y) {
   const work::Operation op;
-  raster::SpanPainter painter = SettledPainter();
+  raster::SpanPainter painter = Painter(store_);
   const Pixel color = ColorToPixel(Pen.Color, SystemColors);
   const int w = PenWidth(Pen.Width);
   if (w == 1) {
     raster::ThinLine(painter, penPos_.X, penPos_.Y, x, y, color);
   } else {
-    raster::WideLine(painter, *scratch_, w, penPos_.X, penPos_.Y, x, y, color);
+    raster::WideLine(painter, scratch_->line, w, penPos_.X, penPos_.Y, x, y, color);
   }
   penPos_ = {x, y};
-  return Finish(painter);
+  return Finish(store_, OnChange, painter);
 }
 
 TRect TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const work::Operation op;
-  const i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
-  if (l == r || t == b) return {};
-  raster::SpanPainter painter = OwingPainter();
-  const Pixel pen = ColorToPixel(Pen.Color, SystemColors);
-  const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
-  const int w = PenWidth(Pen.Width);
-  // The brush fills l+1..r-2 x t+1..b-2, but a wide pen's straight bodies
-  // then cover a band w pixels wide along each edge; those pixels end up
-  // the pen's, so the brush skips them.
-  const i64 inner = w >= 2 ? i64(w) - w / 2 : 1;  // first column/row past a body, from the edge
-  const i64 outer = w >= 2 ? i64(w / 2) + 1 : 1;  // from the far edge
-  const i64 fx0 = l + std::max<i64>(1, inner), fx1 = r - 1 - std::max<i64>(1, outer);
-  const i64 y0 = std::max<i64>(t + std::max<i64>(1, inner), 0);
-  const i64 y1c = std::min<i64>(b - 1 - std::max<i64>(1, outer), target_.height_ - 1);
-  // Row by row, the owed restore (if any) except what the rectangle paints
-  // over, then the brush: the row is still in cache when the brush reaches
-  // it. When the box is at least 2 x 2 the four sides have bodies (a 1-px
-  // pen's lines cover the border), and with the brush they cover every pixel
-  // of l-half..r-1+down on rows t..b-1, and l..r-1 on the rows the top and
-  // bottom bodies add above and below.
-  const i64 half = w / 2, down = (w - 1) / 2;
-  const bool covered = r - l >= 2 && b - t >= 2;
-  const i64 last = std::min<i64>(target_.height_ - 1, std::max(y1c, b - 1 + down));
-  for (i64 y = std::min<i64>(y0, std::max<i64>(t - half, 0)); y <= last; ++y) {
-    i64 keep0 = 1, keep1 = 0;
-    if (covered && y >= t && y < b) {
-      keep0 = l - half, keep1 = r - 1 + down;
-    } else if (covered && y >= t - half && y <= b - 1 + down) {
-      keep0 = l, keep1 = r - 1;
-    }
-    painter.RestoreRow(y, keep0, keep1);
-    if (y >= y0 && y <= y1c) painter.Brush(y, fx0, fx1, brush);
-  }
-  raster::RectangleOutline(painter, *scratch_, w, l, t, r, b, pen);
-  painter.RestoreRest();
-  return Finish(painter);
+  const raster::Box64 box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  if (box.W() == 0 || box.H() == 0) return {};
+  raster::SpanPainter painter = ShapePainter(store_);
+  raster::RectangleShape(painter, scratch_->line, box, StyleOf(*this));
+  return Finish(store_, OnChange, painter);
 }
 
 TRect TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   const work::Operation op;
-  const i64 l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
-  if (l == r || t == b || target_.Empty()) return {};
-  raster::SpanPainter painter = OwingPainter();
-  const Pixel pen = ColorToPixel(Pen.Color, SystemColors);
-  const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
-  // The shape pays the owed restore row by row as it paints (see EllipseShape).
-  raster::EllipseShape(painter, *scratch_, PenWidth(Pen.Width), l, t, r, b, pen, brush);
-  painter.RestoreRest();
-  return Finish(painter);
+  const raster::Box64 box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  if (box.W() == 0 || box.H() == 0 || store_.Empty()) return {};
+  raster::SpanPainter painter = ShapePainter(store_);
+  raster::EllipseShape(painter, *scratch_, box, StyleOf(*this));
+  return Finish(store_, OnChange, painter);
 }
 
 TRect TCanvas::FillRect(int x1, int y1, int x2, int y2) {
   const work::Operation op;
-  raster::SpanPainter painter = SettledPainter();
+  raster::SpanPainter painter = Painter(store_);
   const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
-  const i64 y0 = std::max(y1, 0), ylast = std::min(y2, target_.height_) - i64(1);
+  const i64 y0 = std::max(y1, 0), ylast = std::min(y2, store_.Height()) - i64(1);
   if (x2 <= x1 || y0 > ylast) return {};
-  if (x1 <= 0 && x2 >= target_.width_) {
+  const int width = store_.Width();
+  if (x1 <= 0 && x2 >= width) {
     // Whole rows are contiguous (stride = width): one fill.
-    work::Pixels(std::uint64_t(ylast - y0 + 1) * std::uint64_t(target_.width_));
-    raster::FillPixels(painter.Rows(int(y0), int(ylast)), std::size_t(ylast - y0 + 1) * std::size_t(target_.width_), brush);
-    painter.Note(0, int(y0), target_.width_ - 1, int(ylast));
+    work::Pixels(std::uint64_t(ylast - y0 + 1) * std::uint64_t(width));
+    raster::FillPixels(painter.Rows(int(y0), int(ylast)), std::size_t(ylast - y0 + 1) * std::size_t(width), brush);
+    painter.Note(0, int(y0), width - 1, int(ylast));
   } else {
-    for (i64 y = y0; y <= ylast; ++y) painter.Span(y, x1, i64(x2) - 1, brush);
+    for (i64 y = y0; y <= ylast; ++y) painter.Paint(y, x1, i64(x2) - 1, brush);
   }
-  return Finish(painter);
+  return Finish(store_, OnChange, painter);
 }
 
 TRect TCanvas::Draw(int x, int y, const TBitmap& source) {
   const work::Operation op;
-  if (source.Empty() || target_.Empty()) return {};
-  TBitmap& dst = target_;
-  source.Settle();  // its pixels are read (it may be dst itself)
-  if (x == 0 && y == 0 && source.copyOfSerial_ == dst.serial_ && source.copyOfEpoch_ == dst.snapshotEpoch_ &&
-      dst.trackingValid_ && source.width_ == dst.width_ && source.height_ == dst.height_) {
-    // The latest untouched copy of this bitmap: outside the area changed
-    // since it was taken the two are equal, so only that area is owed. It is
-    // copied later (see TBitmap's deferred restore), but reported now: it is
-    // what changes.
-    const TRect r = dst.changedSinceSnapshot_;
-    dst.copyOfSerial_ = 0;
-    if (r.IsEmpty()) return {};
-    dst.ReleaseDependent();
-    // dst owes nothing here: every change since the copy was made by an
-    // operation that paid first. So no restore from `source` is pending
-    // either (only dst could owe one from its own latest copy).
-    // What is owed: the changes recorded since the copy, the coarse box
-    // spread over its rows. They become the debt; the bitmap is equal to the
-    // copy again, with nothing changed since.
-    const TRect& c = dst.changedCoarse_;
-    for (int row = c.Top; row < c.Bottom; ++row) {
-      raster::RowExtent& e = dst.changedRows_[std::size_t(row)];
-      e.lo = std::min(e.lo, c.Left);
-      e.hi = std::max(e.hi, c.Right - 1);
-    }
-    if (dst.restoreRows_.size() != dst.changedRows_.size()) dst.restoreRows_.assign(dst.changedRows_.size(), {});
-    std::swap(dst.restoreRows_, dst.changedRows_);  // restoreRows_ was empty in every row
-    dst.restoreArea_ = r;
-    dst.changedSinceSnapshot_ = {};
-    dst.changedCoarse_ = {};
-    dst.restoreFrom_ = &source;
-    source.restoreTo_ = &dst;
-    if (OnChange) OnChange(r);
-    return r;
+  raster::PixelStore& from = raster::StoreOf(source);
+  if (from.Empty() || store_.Empty()) return {};
+  from.Settle();  // its pixels are read (it may be this bitmap itself)
+  TRect owed;
+  if (x == 0 && y == 0 && store_.OweRestoreFrom(from, owed)) {
+    // The latest untouched copy of this bitmap: only the area changed since
+    // it was taken differs. It is copied later (see PixelStore), but
+    // reported now: it is what changes.
+    if (!owed.IsEmpty() && OnChange) OnChange(owed);
+    return owed;
   }
-  raster::SpanPainter painter = SettledPainter();
+  raster::SpanPainter painter = Painter(store_);
+  const int width = store_.Width(), fromWidth = from.Width();
   const i64 left = std::max<i64>(x, 0), top = std::max<i64>(y, 0);
-  const i64 right = std::min<i64>(i64(x) + source.width_, dst.width_);
-  const i64 bottom = std::min<i64>(i64(y) + source.height_, dst.height_);
+  const i64 right = std::min<i64>(i64(x) + fromWidth, width);
+  const i64 bottom = std::min<i64>(i64(y) + from.Height(), store_.Height());
   if (left >= right || top >= bottom) return {};
   const std::size_t bytes = std::size_t(right - left) * sizeof(Pixel);
   work::Pixels(std::uint64_t(right - left) * std::uint64_t(bottom - top));
+  const Pixel* src = from.Pixels();
+  Pixel* dst = painter.Rows(int(top), int(bottom) - 1);
   auto copyRow = [&](i64 row) {
-    const Pixel* from = source.pixels_.data() + std::size_t(row - y) * std::size_t(source.width_) + std::size_t(left - x);
-    Pixel* to = dst.pixels_.data() + std::size_t(row) * std::size_t(dst.width_) + std::size_t(left);
-    std::memmove(to, from, bytes);  // a bitmap drawn onto itself may overlap
+    const Pixel* a = src + std::size_t(row - y) * std::size_t(fromWidth) + std::size_t(left - x);
+    Pixel* b = dst + std::size_t(row - top) * std::size_t(width) + std::size_t(left);
+    std::memmove(b, a, bytes);  // a bitmap drawn onto itself may overlap
   };
-  if (left == 0 && right == dst.width_ && x == 0 && source.width_ == dst.width_) {
+  if (left == 0 && right == width && x == 0 && fromWidth == width) {
     // Whole rows on both sides are contiguous: one copy.
-    std::memmove(dst.pixels_.data() + std::size_t(top) * std::size_t(dst.width_),
-                 source.pixels_.data() + std::size_t(top - y) * std::size_t(source.width_),
-                 std::size_t(bottom - top) * bytes);
-  } else if (&source == &dst && y > 0) {
+    std::memmove(dst, src + std::size_t(top - y) * std::size_t(fromWidth), std::size_t(bottom - top) * bytes);
+  } else if (&from == &store_ && y > 0) {
     for (i64 row = bottom - 1; row >= top; --row) copyRow(row);
   } else {
     for (i64 row = top; row < bottom; ++row) copyRow(row);
   }
   painter.Note(int(left), int(top), int(right) - 1, int(bottom) - 1);
-  return Finish(painter);
-}
-
-raster::SpanPainter TCanvas::OwingPainter() {
-  target_.ReleaseDependent();
-  raster::SpanPainter painter(target_.pixels_.data(), target_.width_, target_.height_, target_.changedRows_.data());
-  if (target_.restoreFrom_ != nullptr) {
-    // The painter pays it before the operation returns.
-    painter.Owe(target_.restoreFrom_->pixels_.data(), target_.restoreRows_.data(), target_.restoreArea_);
-    target_.Unlink();
-  }
-  painter.Solid(target_.solidRows_.data(), target_.solidStamp_, target_.solidColor_, ++target_.solidNext_);
-  target_.solidStamp_ = 0;  // until the operation has finished
-  return painter;
-}
-
-TRect TCanvas::Finish(const raster::SpanPainter& painter) {
-  if (painter.SolidRecorded()) {
-    target_.solidStamp_ = painter.SolidStamp();
-    target_.solidColor_ = painter.SolidColor();
-  }
-  const TRect changed = painter.Changed();
-  if (changed.IsEmpty()) return {};
-  target_.NoteChanged(changed, painter.Coarse());
-  if (OnChange) OnChange(changed);
-  return changed;
+  return Finish(store_, OnChange, painter);
 }
 
 }  // namespace graphics

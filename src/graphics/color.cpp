@@ -4,8 +4,8 @@ namespace graphics {
 
 namespace {
 
-// Classic desktop colours, 0xRRGGBB, by system-colour index. Index 25 is not a
-// desktop colour; index 31 (the form) draws as the button face.
+// The fixed desktop colours, 0xRRGGBB, by system-colour index. Index 25 is
+// not a desktop colour; index 31 (the form) draws as the button face.
 constexpr std::array<std::uint32_t, kSystemColorCount> kDefaultSystemColors = {
     0xC8C8C8,  //  0 scroll bar
     0x000000,  //  1 desktop background

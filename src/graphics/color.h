@@ -98,7 +98,7 @@ constexpr int SystemColorIndex(TColor c) {
 // never asked for.
 using SystemColorSource = std::function<std::uint32_t(int index)>;
 
-// A fixed table of classic desktop colours, for code that has no desktop
+// A fixed table of desktop colours, for code that has no desktop to ask
 // (tests, benchmarks, the fuzzer). Indexed by system-colour index, 0xRRGGBB.
 std::uint32_t DefaultSystemColor(int index);
 

@@ -10,6 +10,7 @@ QuarterWalk::QuarterWalk(i64 width, i64 height) {
   x = width - 1;
   y = height / 2;
   halfW = width / 2;
+  lastRow = height - 1;
   dx = 4 * c * c * (1 - a);
   dy = 4 * a * a * (1 + p);
   err = dx + dy + a * a * p;
@@ -18,6 +19,45 @@ QuarterWalk::QuarterWalk(i64 width, i64 height) {
 }
 
 namespace {
+
+// Tuning of the search that enters the quarter near the bitmap. None of
+// these values changes a pixel (every search ends on the walk's own points);
+// each only trades walking against searching.
+//
+// Steps of the walk that cost about as much as entering it anywhere (two
+// orbits near the curve and a few bisections): a walk of this length is
+// preferred to another entry.
+constexpr i64 kWalk = 1024;
+// FirstPoint enters this many anti-diagonals before where the curve meets
+// the window. The path lies within a pixel or two of the curve and the
+// curve's point is rounded, so the entry almost always lands before the
+// point sought, and a walk of at most kWalk steps reaches it; when not, the
+// search below takes over.
+constexpr i64 kGuessMargin = 32;
+// When that entry was already past the point sought, the search steps back
+// by kStepBack anti-diagonals, four times more each time: the first step
+// covers any ordinary miss, and a wild one costs only a logarithmic number of
+// entries.
+constexpr i64 kStepBack = 256;
+// Locate starts its two enclosing orbits kEnterBack anti-diagonals before the
+// one asked for. Started near the curve they meet within a few dozen steps;
+// when they have not met by the anti-diagonal asked for, it starts four
+// times further back, and at the latest from the quarter's start, so a miss
+// costs a constant factor.
+constexpr i64 kEnterBack = 48;
+// Leap crosses a stretch of moves along one axis only when the point kProbe
+// steps on still moves the same way: shorter stretches (most of them, near
+// the quarter's diagonal) are cheaper stepped. The search for the stretch's
+// end starts kProbe further.
+constexpr i64 kProbe = 16;
+// WalkRuns tries a leap after this many moves along one axis in a row.
+constexpr i64 kLeapAfter = 16;
+// Sign() trusts its long double estimate of 2E - D beyond +-2^100. For boxes
+// up to 2^32 on each axis the terms stay below 2^131 and each of the dozen
+// operations is off by at most 2^-64 of its size, so the estimate is within
+// about 2^71 of the true value: beyond 2^100 its sign is sure, and within it
+// the true value is below 2^127, where the wrapped 128-bit value is exact.
+constexpr long double kSure = 1.2676506002282294e30L;  // 2^100
 
 // The quarter walk of one box, entered anywhere.
 //
@@ -112,7 +152,7 @@ class Q1Path {
   State Locate(i64 t) const {
     const i64 tStart = TStart();
     if (t <= tStart) return Start();
-    for (i64 back = 48;; back *= 4) {
+    for (i64 back = kEnterBack;; back *= 4) {
       work::Steps();
       const i64 t0 = t - back;
       State s;
@@ -134,7 +174,6 @@ class Q1Path {
   // stretch ends is a binary search.
   void Leap(State& s, i64 tCap) const {
     work::Steps();
-    constexpr i64 kProbe = 16;
     const i128 e2 = 2 * s.err;
     const bool mx = e2 >= s.dx, my = e2 <= s.dy;
     if (mx && !my && s.x > halfW_ + kProbe && s.y >= y0_ && Sign(s.x - kProbe, s.y, true) > 0) {
@@ -172,7 +211,6 @@ class Q1Path {
                  4 * a * a * j * (j + 2 + p);
     const ld d = againstY ? 4 * a * a * (1 + p) + 8 * a * a * j : 4 * c * c * (1 - a) + 8 * c * c * (a - ld(x));
     const ld v = 2 * e - d;
-    constexpr ld kSure = 1.2676506002282294e30L;  // 2^100, far above the estimate's error
     if (v > kSure) return 1;
     if (v < -kSure) return -1;
     const State s = At(x, y);
@@ -275,7 +313,6 @@ void FirstPoint(const Q1Path& path, i64 X, i64 Y, i64 shortWalk, Q1Path::State& 
     found = s;
     return true;
   };
-  constexpr i64 kWalk = 1024;  // steps that cost about as much as one entry
   const i64 tStart = path.TStart(), tLast = path.TLast();
   Q1Path::State lo = path.Start();
   if (pred(lo)) {
@@ -291,12 +328,12 @@ void FirstPoint(const Q1Path& path, i64 X, i64 Y, i64 shortWalk, Q1Path::State& 
   // (the first point of an anti-diagonal satisfies the predicate from some
   // anti-diagonal on), then walk the last stretch.
   i64 hiT = tLast + 1;  // the first point on or after hiT satisfies pred
-  const i64 guess = path.EntryGuess(X, Y) - 32;
+  const i64 guess = path.EntryGuess(X, Y) - kGuessMargin;
   if (guess > tStart && guess < hiT) {
     const Q1Path::State s = path.Locate(guess);
     if (pred(s)) {
       hiT = guess;
-      for (i64 step = 256;; step *= 4) {
+      for (i64 step = kStepBack;; step *= 4) {
         const i64 t = hiT - step;
         if (t <= tStart) break;
         const Q1Path::State b = path.Locate(t);
@@ -342,20 +379,34 @@ QuarterWalk EnterQuarter(i64 width, i64 height, i64 X, i64 Y) {
   Q1Path::State s, prev;
   FirstPoint(path, X, Y, kShortWalk, s, prev);
   QuarterWalk walk(width, height);
+  if (s.x < path.HalfW()) {
+    // The walk ends before such a point; `prev` is its last one. Its
+    // straight tail may still have one.
+    const i64 ty = std::max(prev.y + 1, Y);
+    if (prev.x <= X && ty <= height - 1) {
+      walk.EnterTail(prev.x, ty);
+    } else {
+      walk.x = path.HalfW() - 1;  // done
+    }
+    return walk;
+  }
   walk.x = s.x, walk.y = s.y, walk.dx = s.dx, walk.dy = s.dy, walk.err = s.err;
   return walk;
 }
 
-void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out, i64 shortWalk) {
+namespace {
+
+// Q1Runs for the walk's own points; rows below the walk's end stay empty.
+void WalkRuns(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, Span* out, i64 shortWalk) {
   work::Steps(std::uint64_t(y1 - y0 + 1));
-  for (i64 y = y0; y <= y1; ++y) out[y - y0] = {0, 1};
+  for (i64 y = y0; y <= y1; ++y) out[y - y0] = {};
   const Q1Path path(width, height);
   const i64 ya = std::max(y0, height / 2);
   if (ya > y1) return;
   const i64 lowX = wx0 - 1, highX = wx1 + 1;
-  auto set = [&](i64 y, i64 hi, i64 lo) {
+  auto set = [&](i64 y, i64 lo, i64 hi) {
     work::Steps();
-    out[y - y0] = {std::clamp(hi, lowX, highX), std::clamp(lo, lowX, highX)};
+    out[y - y0] = {std::clamp(lo, lowX, highX), std::clamp(hi, lowX, highX)};
   };
 
   // Often the rows asked for are crossed wholly right of the window (the
@@ -380,7 +431,6 @@ void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out
   // entry row's earlier points, if any, lie right of the window.
   // Long stretches of moves along one axis are crossed by leaps: along a row
   // only its last point matters, down a column each row holds one point.
-  constexpr i64 kLeapAfter = 16;
   i64 row = s.y;
   i64 rowHi = prev.y == s.y && prev.x != s.x ? highX : s.x;
   i64 rowLo = s.x;
@@ -399,20 +449,36 @@ void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, RowRun* out
     alongColumn = movedY && !movedX ? alongColumn + 1 : 0;
     const bool done = s.x < path.HalfW();
     if (done || movedY) {
-      set(row, rowHi, rowLo);
+      set(row, rowLo, rowHi);
       for (i64 y = py + 1; y < s.y && y <= y1; ++y) set(y, px, px);
     }
-    if (done || s.y > y1) return;  // rows past the quarter's end stay empty
+    if (done || s.y > y1) return;  // rows below the walk's end stay empty
     if (movedY) row = s.y, rowHi = s.x;
     rowLo = s.x;
     if (s.x < lowX) break;
   }
   // Left of the window from here on, down to the quarter's last row.
-  set(row, rowHi, rowLo);
+  set(row, rowLo, rowHi);
   if (row >= y1) return;
   Q1Path::State endPoint, last;
   FirstPoint(path, path.HalfW() - 1, row, shortWalk, endPoint, last);
   for (i64 y = row + 1; y <= std::min(y1, last.y); ++y) set(y, lowX, lowX);
+}
+
+}  // namespace
+
+void Q1Runs(i64 width, i64 height, i64 y0, i64 y1, i64 wx0, i64 wx1, Span* out, i64 shortWalk) {
+  WalkRuns(width, height, y0, y1, wx0, wx1, out, shortWalk);
+  // The walk moves down at most one row a step, so the rows of the lower
+  // half it leaves empty lie below its last point, whose x is W/2: the
+  // straight tail.
+  const i64 first = std::max(y0, height / 2), last = std::min(y1, height - 1);
+  work::Steps(std::uint64_t(std::max<i64>(last - first + 1, 0)));
+  const i64 x = std::clamp(width / 2, wx0 - 1, wx1 + 1);
+  for (i64 y = first; y <= last; ++y) {
+    Span& run = out[y - y0];
+    if (run.Empty()) run = {x, x};
+  }
 }
 
 }  // namespace graphics::raster

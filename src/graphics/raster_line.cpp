@@ -61,7 +61,7 @@ void MajorAxisLine(SpanPainter& painter, i64 a1, i64 b1, i64 a2, i64 b2, Pixel c
   const i64 bFirst = b, aFirst = a, aLast = a1 + s * t1;
   const i64 twoStep = 2 * db;
   if (db == 0 && !kSteep) {
-    painter.Span(b, std::min(aFirst, aLast), std::max(aFirst, aLast), color);
+    painter.Paint(b, std::min(aFirst, aLast), std::max(aFirst, aLast), color);
     return;
   }
   // Every row the loop plots on is ready for painting before it starts.
@@ -143,7 +143,7 @@ void BuildDot(DotProfile& dot, int w) {
     const i64 ex = dir == 0 ? 1 : -1;
     BodyRows body(0, 0, ex, 1, w, -i64(w) - 2, i64(w) + 2);
     for (i64 y = -i64(w) - 2; y <= i64(w) + 2; ++y) {
-      Interval iv[2];
+      Span iv[2];
       const int n = body.Next(iv);
       for (int i = 0; i < n; ++i) {
         for (i64 x = iv[i].lo; x <= iv[i].hi; ++x) {
@@ -155,10 +155,10 @@ void BuildDot(DotProfile& dot, int w) {
             covered = k >= 0 && k < w && x - cx >= dot.lo[k] && x - cx <= dot.hi[k];
           }
           if (covered) continue;
-          if (!extras.empty() && extras.back().dy == y && extras.back().x1 == x - 1) {
-            extras.back().x1 = static_cast<std::int32_t>(x);
+          if (!extras.empty() && extras.back().y == y && extras.back().x.hi == x - 1) {
+            extras.back().x.hi = x;
           } else {
-            extras.push_back({static_cast<std::int32_t>(y), static_cast<std::int32_t>(x), static_cast<std::int32_t>(x)});
+            extras.push_back({y, {x, x}});
           }
         }
       }
@@ -253,7 +253,7 @@ BodyRows::BodyRows(i64 x1, i64 y1, i64 x2, i64 y2, int w, i64 first, i64 last) :
 
 void BodyRows::PaintFast(SpanPainter& painter, i64 yEnd, Pixel color) {
   if (kind_ != Kind::Slanted) {
-    for (i64 y = row_; y <= yEnd; ++y) painter.Span(y, left_, right_, color);
+    for (i64 y = row_; y <= yEnd; ++y) painter.Paint(y, left_, right_, color);
     row_ = yEnd + 1;
     return;
   }
@@ -282,7 +282,7 @@ void BodyRows::PaintFast(SpanPainter& painter, i64 yEnd, Pixel color) {
     }
   };
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (HasWideStores()) {
+  if (UseAvx2()) {
     rows([color](Pixel* p, std::size_t n) { n >= 16 ? FillPixelsAvx2(p, n, color) : FillPixelsSse(p, n, color); });
   } else {
     rows([color](Pixel* p, std::size_t n) { FillPixelsSse(p, n, color); });
@@ -294,7 +294,7 @@ void BodyRows::PaintFast(SpanPainter& painter, i64 yEnd, Pixel color) {
   row_ = yEnd + 1;
 }
 
-int BodyRows::Next(Interval out[2]) {
+int BodyRows::Next(Span out[2]) {
   work::Steps();
   const i64 y = row_++;
   if (y < top_ || y > bottom_) return 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/raster_util.h"
+#include "graphics/span_painter.h"
 
 namespace graphics::raster {
 
@@ -16,47 +16,36 @@ namespace graphics::raster {
 // visited; the first one is found with exact 128-bit arithmetic.
 void ThinLine(SpanPainter& painter, i64 x1, i64 y1, i64 x2, i64 y2, Pixel color);
 
-// The pen's dot of width w >= 2: for each of its w rows, the columns it covers
-// relative to its centre. Row k is dy = k - w/2; the row is empty when lo > hi.
+// The pen's dot of width w >= 2 (see TCanvas::LineTo for its shape): for
+// each of its w rows, the columns it covers relative to its centre. Row k is
+// dy = k - w/2; no row is empty. Kept as two arrays rather than spans, since
+// the wide ellipse adds them to whole columns of a table at once.
 struct DotProfile {
   int width = 0;
   std::vector<std::int32_t> lo;
   std::vector<std::int32_t> hi;
   // Extra pixels of a unit diagonal step's body that neither dot covers, as
-  // (dy, x0, x1) relative to the step's upper end: index 0 for a step toward
-  // (+1, +1), index 1 for a step toward (-1, +1).
-  struct ExtraSpan {
-    std::int32_t dy, x0, x1;
-  };
-  std::vector<ExtraSpan> extras[2];
-
-  int Top() const { return -(width / 2); }          // first dy
-  int Bottom() const { return (width - 1) / 2; }    // last dy
+  // spans on rows dy relative to the step's upper end: index 0 for a step
+  // toward (+1, +1), index 1 for a step toward (-1, +1).
+  std::vector<RowSpan> extras[2];
 };
 
 // Rebuilds `dot` for width w >= 2 (reusing its storage). O(w) time.
 void BuildDot(DotProfile& dot, int w);
 
-// The body of the wide segment P1 -> P2 (not both equal) of width w >= 2 on
-// row y: up to two column intervals [x0, x1]. Returns how many.
-struct Interval {
-  i64 lo, hi;
-};
-
 // Walks the rows of a wide segment's body from top to bottom, giving each
 // row's covered columns. Exact for any int end points.
 class BodyRows {
  public:
-  // Rows first..last (clipped by the caller) of the body of P1 -> P2.
+  // Rows first..last (clipped by the caller) of the body of P1 -> P2 (not
+  // both equal), pen width w >= 2.
   BodyRows(i64 x1, i64 y1, i64 x2, i64 y2, int w, i64 first, i64 last);
-  i64 Top() const { return top_; }
-  i64 Bottom() const { return bottom_; }
-  // The interval(s) of the current row (starting at `first`), then advance.
-  // Returns the number of intervals written (0..2).
-  int Next(Interval out[2]);
+  // The span(s) of the current row (starting at `first`), then advance.
+  // Returns the number of spans written (0..2).
+  int Next(Span out[2]);
 
-  // The rows (clipped as given) whose body is one interval bounded by the
-  // two long sides alone (or a fixed interval for axis-aligned segments);
+  // The rows (clipped as given) whose body is one span bounded by the two
+  // long sides alone (or a fixed span for axis-aligned segments);
   // empty when FastFirst() > FastLast().
   i64 FastFirst() const { return fastFirst_; }
   i64 FastLast() const { return fastLast_; }

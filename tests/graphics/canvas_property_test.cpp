@@ -871,23 +871,21 @@ TEST(Bitmap, SizesPixelsAndCanvas) {
   EXPECT_EQ(c.PenPos(), (TPoint{0, 0}));
 }
 
-TEST(Rect, UnionAndIntersect) {
+TEST(Rect, Union) {
   struct Row {
-    TRect a, b, united, common;
+    TRect a, b, united;
   };
   const Row rows[] = {
-      {{0, 0, 10, 10}, {5, 5, 20, 20}, {0, 0, 20, 20}, {5, 5, 10, 10}},
-      {{0, 0, 10, 10}, {10, 0, 20, 10}, {0, 0, 20, 10}, {}},  // touching: half-open, nothing shared
-      {{}, {3, 4, 5, 6}, {3, 4, 5, 6}, {}},
-      {{3, 4, 5, 6}, {7, 7, 7, 9}, {3, 4, 5, 6}, {}},  // an empty operand is ignored
-      {{-5, -5, 5, 5}, {-1, -2, 1, 2}, {-5, -5, 5, 5}, {-1, -2, 1, 2}},
-      {{0, 0, 4, 4}, {6, 6, 9, 9}, {0, 0, 9, 9}, {}},
+      {{0, 0, 10, 10}, {5, 5, 20, 20}, {0, 0, 20, 20}},
+      {{0, 0, 10, 10}, {10, 0, 20, 10}, {0, 0, 20, 10}},
+      {{}, {3, 4, 5, 6}, {3, 4, 5, 6}},
+      {{3, 4, 5, 6}, {7, 7, 7, 9}, {3, 4, 5, 6}},  // an empty operand is ignored
+      {{-5, -5, 5, 5}, {-1, -2, 1, 2}, {-5, -5, 5, 5}},
+      {{0, 0, 4, 4}, {6, 6, 9, 9}, {0, 0, 9, 9}},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(Union(r.a, r.b), r.united) << Text(r.a) << " + " << Text(r.b);
     EXPECT_EQ(Union(r.b, r.a), r.united) << Text(r.b) << " + " << Text(r.a);
-    EXPECT_EQ(Intersect(r.a, r.b), r.common) << Text(r.a) << " * " << Text(r.b);
-    EXPECT_EQ(Intersect(r.b, r.a), r.common) << Text(r.b) << " * " << Text(r.a);
   }
 }
 

@@ -1,16 +1,16 @@
 // Two shortcuts of the rubber-band step must never show: drawing the latest
 // snapshot back may leave part of the copy to the next operation (see
 // TCanvas::Draw), and a rectangle or ellipse leaves alone brush pixels the
-// previous one left in the same colour (TBitmap's brush runs). Random
-// sequences of operations run on three identical sets of bitmaps: one read
-// only now and then (so copies are left owed), one read after every step (so
-// nothing is ever owed), and one written to directly after every step (which
-// turns both shortcuts off). All three must give the same pixels, and the
-// first two the same returned and reported rectangles. The sequences lean
-// towards the rubber-band step (snapshot drawn back, shape drawn at once, in
-// a few colours) and mix in whatever can touch either side of a pending
-// copy: reads, direct writes, drawing on or re-assigning or destroying the
-// snapshot, copies at offsets, empty bitmaps.
+// previous one left in the same colour (the brush runs, pixel_store.h).
+// Random sequences of operations run on three identical sets of bitmaps: one
+// read only now and then (so copies are left owed), one read after every
+// step (so nothing is ever owed), and one written to directly after every
+// step (which turns both shortcuts off). All three must give the same
+// pixels, and the first two the same returned and reported rectangles. The
+// sequences lean towards the rubber-band step (snapshot drawn back, shape
+// drawn at once, in a few colours) and mix in whatever can touch either side
+// of a pending copy: reads, direct writes, drawing on or re-assigning or
+// destroying the snapshot, copies at offsets, empty bitmaps.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -294,6 +294,53 @@ TEST(DeferredRestore, NoSequenceOfOperationsCanTell) {
 
 namespace graphics_test {
 namespace {
+
+// Rubber-band steps of a drag, each drawing the snapshot back and a shape at
+// once, against the same steps with the snapshot copied back by hand (which
+// leaves nothing owed and no brush run).
+TEST(DeferredRestore, RubberBandStepsEqualAPlainCopy) {
+  constexpr int kW = 64, kH = 48;
+  struct Shape {
+    bool ellipse;
+    int x1, y1, x2, y2;
+  };
+  struct Drag {
+    const char* name;
+    int pen;
+    std::vector<Shape> steps;
+  };
+  const Drag drags[] = {
+      // A wide outline whose brush, at the second step, lies where the first
+      // step's outline was.
+      {"wide pen, ellipse narrowed", 6, {{true, 13, 23, 58, 34}, {true, 13, 23, 33, 34}}},
+      {"thin pen, ellipse grown and shrunk", 1, {{true, 10, 10, 20, 15}, {true, 10, 10, 60, 44}, {true, 10, 10, 30, 12}}},
+      {"wide pen, rectangle then ellipse", 9, {{false, 5, 40, 60, 3}, {true, 5, 40, 40, 20}, {false, 5, 40, 6, 41}}},
+      {"past the edges", 17, {{true, -20, -5, 70, 50}, {false, 30, 30, -9, 60}, {true, 30, 30, 31, 31}}},
+  };
+  for (const Drag& drag : drags) {
+    Pixels result[2];
+    for (const bool byHand : {false, true}) {
+      TBitmap image(kW, kH), snap;
+      Pixel* noise = image.MutableBits();
+      for (int i = 0; i < kW * kH; ++i) noise[i] = 0xFF000000u | Pixel(i * 2654435761u >> 8);
+      snap.Assign(image);
+      TCanvas& c = image.Canvas();
+      c.Pen = {graphics::clWhite, drag.pen};
+      c.Brush.Color = graphics::clRed;
+      for (const Shape& s : drag.steps) {
+        if (byHand) {
+          std::copy(snap.Bits(), snap.Bits() + kW * kH, image.MutableBits());
+        } else {
+          c.Draw(0, 0, snap);
+        }
+        s.ellipse ? c.Ellipse(s.x1, s.y1, s.x2, s.y2) : c.Rectangle(s.x1, s.y1, s.x2, s.y2);
+      }
+      result[byHand] = Copy(image);
+    }
+    const std::string diff = DiffPixels(result[1].data(), result[0].data(), kW, kH);
+    EXPECT_TRUE(diff.empty()) << drag.name << ": " << diff;
+  }
+}
 
 // Between two rubber-band steps in the same brush colour, whatever writes
 // inside the first shape's brush must be painted over by the second.

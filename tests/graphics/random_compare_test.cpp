@@ -3,7 +3,8 @@
 //
 // Every operation runs on twin rasters that start as the same random noise
 // (so every painted pixel visibly changes) and is checked for:
-// - its pixels, all of them: what the rules paint, and nothing else touched;
+// - its pixels, all of them: what the reference paints, and nothing else
+//   touched;
 // - its returned rectangle: clipped to the bitmap, holding every pixel the
 //   operation painted on it and every pixel that changed;
 // - OnChange: called once with that rectangle, or not at all when it is empty;

@@ -21,39 +21,39 @@ namespace {
 using graphics::Pixel;
 using graphics::raster::i64;
 using graphics::raster::QuarterWalk;
-using graphics::raster::RowRun;
+using graphics::raster::Span;
 
 // Walks the whole quarter and keeps the runs of rows y0..y1, ends clamped to
 // one past the window.
-std::vector<RowRun> WalkedRuns(i64 w, i64 h, i64 y0, i64 y1, i64 wx0, i64 wx1) {
-  std::vector<RowRun> runs(std::size_t(y1 - y0 + 1), RowRun{0, 1});
+std::vector<Span> WalkedRuns(i64 w, i64 h, i64 y0, i64 y1, i64 wx0, i64 wx1) {
+  std::vector<Span> runs(std::size_t(y1 - y0 + 1));
   QuarterWalk walk(w, h);
   while (!walk.Done() && walk.y <= y1) {
     if (walk.y >= y0) {
-      RowRun& r = runs[std::size_t(walk.y - y0)];
-      if (r.hi < r.lo) r.hi = walk.x;
+      Span& r = runs[std::size_t(walk.y - y0)];
+      if (r.Empty()) r.hi = walk.x;
       r.lo = walk.x;
     }
     walk.Step();
   }
-  for (RowRun& r : runs) {
-    if (r.hi < r.lo) continue;
+  for (Span& r : runs) {
+    if (r.Empty()) continue;
     r.hi = std::clamp(r.hi, wx0 - 1, wx1 + 1);
     r.lo = std::clamp(r.lo, wx0 - 1, wx1 + 1);
   }
   return runs;
 }
 
-std::vector<RowRun> JumpedRuns(i64 w, i64 h, i64 y0, i64 y1, i64 wx0, i64 wx1) {
-  std::vector<RowRun> runs(std::size_t(y1 - y0 + 1));
+std::vector<Span> JumpedRuns(i64 w, i64 h, i64 y0, i64 y1, i64 wx0, i64 wx1) {
+  std::vector<Span> runs(std::size_t(y1 - y0 + 1));
   graphics::raster::Q1Runs(w, h, y0, y1, wx0, wx1, runs.data(), 0);
   return runs;
 }
 
 // Compares two run tables; empty rows compare equal however they are spelled.
-::testing::AssertionResult SameRuns(const std::vector<RowRun>& want, const std::vector<RowRun>& got, i64 y0) {
+::testing::AssertionResult SameRuns(const std::vector<Span>& want, const std::vector<Span>& got, i64 y0) {
   for (std::size_t i = 0; i < want.size(); ++i) {
-    const bool we = want[i].hi < want[i].lo, ge = got[i].hi < got[i].lo;
+    const bool we = want[i].Empty(), ge = got[i].Empty();
     if (we != ge || (!we && (want[i].hi != got[i].hi || want[i].lo != got[i].lo))) {
       return ::testing::AssertionFailure()
              << "row " << y0 + i64(i) << ": walked " << (we ? "empty" : "") << " [" << want[i].lo << ", "
@@ -97,6 +97,42 @@ TEST(QuarterEntry, MatchesTheWholeWalkOnLargeBoxes) {
   }
 }
 
+// Entering the quarter lands on the first point the whole quarter has with
+// x <= X and y >= Y, also where that point lies on the straight stretch
+// below a walk that stopped early, and is done where there is none; from
+// there on it goes the same way.
+TEST(QuarterEntry, EntersWhereWalkingTheWholeQuarterGets) {
+  struct Box {
+    i64 w, h;
+  };
+  // Walks that stop above the bottom row (short ones and ones long enough
+  // to be entered by search), and ones that reach it.
+  const Box boxes[] = {{3, 10}, {5, 200}, {20, 465}, {3, 20000}, {4, 30000}, {7, 60001}, {400, 90}, {41, 41}, {2000, 100000}};
+  for (const Box& b : boxes) {
+    std::vector<std::pair<i64, i64>> quarter;
+    for (QuarterWalk walk(b.w, b.h); !walk.Done(); walk.Step()) quarter.push_back({walk.x, walk.y});
+    ASSERT_EQ(quarter.back().second, b.h - 1) << b.w << " x " << b.h << ": the quarter ends above the bottom row";
+    for (const i64 X : {b.w - 1, b.w / 2 + 1, b.w / 2, b.w / 2 - 1}) {
+      for (int k = 0; k <= 9; ++k) {
+        const i64 Y = b.h / 2 + (b.h - b.h / 2) * k / 9 + (k == 9 ? 1 : 0);  // k = 9: below the box
+        const auto want = std::find_if(quarter.begin(), quarter.end(),
+                                       [&](const auto& p) { return p.first <= X && p.second >= Y; });
+        QuarterWalk got = graphics::raster::EnterQuarter(b.w, b.h, X, Y);
+        const std::string at = std::to_string(b.w) + " x " + std::to_string(b.h) + " entered at x <= " +
+                               std::to_string(X) + ", y >= " + std::to_string(Y);
+        if (want == quarter.end()) {
+          EXPECT_TRUE(got.Done()) << at << ": (" << got.x << ", " << got.y << ")";
+          continue;
+        }
+        for (auto p = want; p != quarter.end() && p - want < 40; ++p, got.Step()) {
+          ASSERT_FALSE(got.Done()) << at << ": done before (" << p->first << ", " << p->second << ")";
+          ASSERT_EQ(std::make_pair(got.x, got.y), *p) << at << ", " << (p - want) << " steps on";
+        }
+      }
+    }
+  }
+}
+
 // Boxes up to 2^32 - 1 wide cannot be walked whole in a test. There the runs
 // found near the bitmap must still be one orbit of the walk (each row's run
 // follows from the previous one by the walk's own steps) and lie on the
@@ -112,10 +148,10 @@ TEST(QuarterEntry, HugeBoxesGiveAnOrbitOnTheCurve) {
     const i64 y0 = std::max<i64>(h / 2, i64(yc + ry * std::sin(angle)) - 100), y1 = y0 + 200;
     const i64 x = i64(xc + rx * std::cos(angle));
     const i64 wx0 = std::max<i64>(w / 2, x - 5000), wx1 = x + 1000;
-    const std::vector<RowRun> runs = JumpedRuns(w, h, y0, y1, wx0, wx1);
+    const std::vector<Span> runs = JumpedRuns(w, h, y0, y1, wx0, wx1);
     for (std::size_t i = 0; i < runs.size(); ++i) {
-      const RowRun& r = runs[i];
-      if (r.hi < r.lo || r.hi > wx1 || r.lo < wx0) continue;
+      const Span& r = runs[i];
+      if (r.Empty() || r.hi > wx1 || r.lo < wx0) continue;
       // Distance of both run ends from the curve, to first order.
       for (const i64 end : {r.lo, r.hi}) {
         const double u = (double(end) - xc) / rx, v = (double(y0) + double(i) - yc) / ry;
@@ -123,7 +159,7 @@ TEST(QuarterEntry, HugeBoxesGiveAnOrbitOnTheCurve) {
         EXPECT_LT(std::abs(f) / grad, 1.5) << w << " x " << h << " row " << y0 + i64(i) << " x " << end;
       }
       ++checked;
-      if (i + 1 < runs.size() && runs[i + 1].hi <= wx1 && runs[i + 1].hi >= wx0 && runs[i + 1].lo <= runs[i + 1].hi) {
+      if (i + 1 < runs.size() && runs[i + 1].hi <= wx1 && runs[i + 1].hi >= wx0 && !runs[i + 1].Empty()) {
         // Consecutive rows join by one unit step.
         EXPECT_TRUE(runs[i + 1].hi == r.lo || runs[i + 1].hi == r.lo - 1) << w << " x " << h << " row " << y0 + i64(i);
       }
@@ -166,16 +202,16 @@ TEST(PenDot, RowsComputedOnDemandEqualTheTable) {
       const std::size_t i = std::size_t(dy - dy0);
       const i64 k = dy + w / 2;
       if (k < 0 || k >= w) {
-        ASSERT_GT(rows.lo[i], rows.hi[i]) << "w " << w << " dy " << dy;
+        ASSERT_TRUE(rows.rows[i].Empty()) << "w " << w << " dy " << dy;
       } else {
-        ASSERT_EQ(rows.lo[i], dot.lo[std::size_t(k)]) << "w " << w << " dy " << dy;
-        ASSERT_EQ(rows.hi[i], dot.hi[std::size_t(k)]) << "w " << w << " dy " << dy;
+        ASSERT_EQ(rows.rows[i].lo, dot.lo[std::size_t(k)]) << "w " << w << " dy " << dy;
+        ASSERT_EQ(rows.rows[i].hi, dot.hi[std::size_t(k)]) << "w " << w << " dy " << dy;
       }
     }
   }
 }
 
-// The closed outline path of a w x h box, as the ellipse rule builds it.
+// The closed outline path of a w x h box, as TCanvas::Ellipse builds it.
 std::vector<std::pair<i64, i64>> OutlinePath(i64 w, i64 h) {
   std::vector<std::pair<i64, i64>> quarter, path;
   for (QuarterWalk walk(w, h); !walk.Done(); walk.Step()) quarter.push_back({walk.x, walk.y});

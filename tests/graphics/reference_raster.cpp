@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -65,8 +64,9 @@ Shape BoxOutline(const NormalBox& box, int width) {
   return s;
 }
 
-// The quarter walk of a W x H box (W, H >= 3), in box coordinates.
-std::vector<Point> EllipseQuarter(Coord W, Coord H) {
+}  // namespace
+
+std::vector<Point> EllipseWalk(Coord W, Coord H) {
   const Coord a = W - 1;
   const Coord c = H - 1;
   Coord x = a;
@@ -97,20 +97,39 @@ std::vector<Point> EllipseQuarter(Coord W, Coord H) {
   return quarter;
 }
 
+namespace {
+
+// The quarter of the outline path: the walk, then, when it stopped above the
+// bottom row (tall narrow boxes), straight down from its last point to that
+// row, so that the ellipse reaches both ends of its box.
+std::vector<Point> EllipseQuarter(Coord W, Coord H) {
+  std::vector<Point> quarter = EllipseWalk(W, H);
+  const Point last = quarter.back();
+  for (Coord y = last.y + 1; y <= H - 1; ++y) quarter.push_back({last.x, y});
+  return quarter;
+}
+
 // Per row, the leftmost and rightmost pixel of a set of points; the brush of
 // an ellipse fills strictly between them.
 Shape FillBetweenExtremes(const std::vector<Point>& pixels) {
-  std::map<Coord, std::pair<Coord, Coord>> rows;
+  Shape fill;
+  if (pixels.empty()) return fill;
+  const auto [low, high] = std::minmax_element(pixels.begin(), pixels.end(),
+                                               [](const Point& a, const Point& b) { return a.y < b.y; });
+  const Coord top = low->y;
+  std::vector<std::pair<Coord, Coord>> rows(static_cast<std::size_t>(high->y - top + 1), {1, 0});
   for (const Point& p : pixels) {
-    auto [it, fresh] = rows.try_emplace(p.y, p.x, p.x);
-    if (!fresh) {
-      it->second.first = std::min(it->second.first, p.x);
-      it->second.second = std::max(it->second.second, p.x);
+    auto& [lo, hi] = rows[static_cast<std::size_t>(p.y - top)];
+    if (lo > hi) {
+      lo = hi = p.x;
+    } else {
+      lo = std::min(lo, p.x);
+      hi = std::max(hi, p.x);
     }
   }
-  Shape fill;
-  for (const auto& [y, ends] : rows) {
-    if (ends.second - ends.first >= 2) fill.push_back({y, ends.first + 1, ends.second - 1});
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto [lo, hi] = rows[i];
+    if (hi - lo >= 2) fill.push_back({top + static_cast<Coord>(i), lo + 1, hi - 1});
   }
   return fill;
 }
@@ -141,12 +160,16 @@ bool Contains(const Shape& shape, Coord x, Coord y) {
 }
 
 std::vector<Point> ThinLine(Point from, Point to) {
+  std::vector<Point> pixels;
+  AppendThinLine(from, to, pixels);
+  return pixels;
+}
+
+void AppendThinLine(Point from, Point to, std::vector<Point>& pixels) {
   for (Coord v : {from.x, from.y, to.x, to.y}) CheckCoord(v);
   const Coord dx = to.x - from.x;
   const Coord dy = to.y - from.y;
   const Coord n = std::max(Abs(dx), Abs(dy));
-  std::vector<Point> pixels;
-  pixels.reserve(static_cast<std::size_t>(n));
   for (Coord i = 0; i < n; ++i) {
     // Minor coordinate = ceil(exact - 1/2): round to nearest, ties to the
     // smaller value. With exact = m1 + i * dminor / dmajor that is
@@ -161,7 +184,6 @@ std::vector<Point> ThinLine(Point from, Point to) {
       pixels.push_back({from.x + CeilDiv(2 * (y - from.y) * dx - dy, 2 * dy), y});
     }
   }
-  return pixels;
 }
 
 Shape PenDot(Point c, int width) {
@@ -284,15 +306,13 @@ EllipseParts EllipseShapes(Coord x1, Coord y1, Coord x2, Coord y2, int width, co
   }
   const std::vector<Point> path = EllipsePath(x1, y1, x2, y2);
   std::vector<Point> thin;
-  for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-    const std::vector<Point> leg = ThinLine(path[i], path[i + 1]);
-    thin.insert(thin.end(), leg.begin(), leg.end());
-  }
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) AppendThinLine(path[i], path[i + 1], thin);
   parts.fill = FillBetweenExtremes(thin);
   if (w == 1) {
     for (const Point& p : thin) AddPoint(parts.outline, p);
     return parts;
   }
+  const Shape dot = PenDot({0, 0}, w);
   for (std::size_t i = 0; i + 1 < path.size(); ++i) {
     const Point a = path[i];
     const Point b = path[i + 1];
@@ -304,7 +324,11 @@ EllipseParts EllipseShapes(Coord x1, Coord y1, Coord x2, Coord y2, int width, co
                        std::max(a.y, b.y) + margin + 1)) {
       continue;
     }
-    Append(parts.outline, Line(a, b, w));
+    // Line(a, b, w), with the dot computed once for all steps.
+    for (const Point end : {a, b}) {
+      for (const Span& d : dot) parts.outline.push_back({end.y + d.y, end.x + d.x0, end.x + d.x1});
+    }
+    Append(parts.outline, WideBody(a, b, w));
   }
   return parts;
 }
@@ -319,7 +343,9 @@ void Surface::Paint(const Shape& shape, graphics::Pixel colour) {
     if (s.y < 0 || s.y >= height_) continue;
     const Coord x0 = std::max<Coord>(s.x0, 0);
     const Coord x1 = std::min<Coord>(s.x1, width_ - 1);
-    for (Coord x = x0; x <= x1; ++x) pixels_[static_cast<std::size_t>(s.y) * width_ + x] = colour;
+    if (x0 > x1) continue;
+    const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(s.y) * width_;
+    std::fill(row + x0, row + x1 + 1, colour);
   }
 }
 

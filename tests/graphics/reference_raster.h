@@ -3,7 +3,8 @@
 // reference picture covers.
 //
 // Every shape is computed whole, in 64-bit coordinates, straight from the
-// per-pixel rules of the classic primitives, as a union of row spans. Only
+// per-pixel rules canvas.h states, as a union of row spans, sharing no code
+// with the canvas. Only
 // painting a shape onto a raster drops what falls off it; nothing is clipped
 // or culled while a shape is being computed (the one exception, wide ellipse
 // outlines, skips path steps whose every pixel is provably off the raster; see
@@ -59,6 +60,8 @@ bool Contains(const Shape& shape, Coord x, Coord y);
 // included, `to` excluded; the minor coordinate is the exact line value
 // rounded to nearest with ties to the smaller coordinate.
 std::vector<Point> ThinLine(Point from, Point to);
+// The same pixels added at the end of `pixels`.
+void AppendThinLine(Point from, Point to, std::vector<Point>& pixels);
 
 // The pen's dot of width w >= 2 centred at c: what a 1-px ellipse with a brush
 // of the pen's colour paints in the w x w box (c.x - w/2, c.y - w/2, +w, +w).
@@ -72,11 +75,17 @@ Shape WideBody(Point from, Point to, int width);
 // Everything one LineTo paints with a pen of that width (width <= 1: thin).
 Shape Line(Point from, Point to, int width);
 
+// The incremental quarter walk of a W x H box (W, H >= 3) in box
+// coordinates: the points it records from (W-1, H/2) while x >= W/2. In some
+// boxes taller than wide it stops above the bottom row.
+std::vector<Point> EllipseWalk(Coord W, Coord H);
+
 // The closed outline path of the ellipse inscribed in the box with corners
-// (x1, y1), (x2, y2) in any order: the incremental quarter walk mirrored four
-// ways, offset to the box, consecutive repeats dropped, ending on its first
-// point. Empty for a box 0 wide or high. A box 1 or 2 across in either
-// direction is too thin for the walk and gives the rectangle's path instead.
+// (x1, y1), (x2, y2) in any order: the quarter walk, continued straight down
+// to the bottom row where it stopped above it, mirrored four ways, offset to
+// the box, consecutive repeats dropped, ending on its first point. Empty for
+// a box 0 wide or high. A box 1 or 2 across in either direction is too thin
+// for the walk and gives the rectangle's path instead.
 std::vector<Point> EllipsePath(Coord x1, Coord y1, Coord x2, Coord y2);
 
 // What an ellipse paints, in painting order: the brush's part, then the pen's.

@@ -3,7 +3,10 @@
 # into refs.txt: plain text, so the tests need no image library and a change
 # to a picture shows up as a readable diff.
 #
-#   convert_refs.sh [PICTURE_DIR]    (default: the shared fixture folder's refs/)
+#   convert_refs.sh PICTURE_DIR
+#
+# The pictures come from the shared fixtures beside the repository: from the
+# repository's root, tests/graphics/data/convert_refs.sh ../shared/fixtures/primitives/refs
 #
 # refs.txt holds the cases in the order of cases.txt. Per case:
 #   case NAME
@@ -13,8 +16,12 @@
 # Every pixel not listed is black. Needs ImageMagick's convert and python3.
 set -eu
 
+if [ $# -ne 1 ] || [ ! -d "$1" ]; then
+  echo "usage: $0 PICTURE_DIR   (e.g. ../shared/fixtures/primitives/refs from the repository's root)" >&2
+  exit 2
+fi
 here=$(cd "$(dirname "$0")" && pwd)
-pictures=${1:-/work/shared/fixtures/primitives/refs}
+pictures=$1
 width=608
 height=496
 out="$here/refs.txt.new"
