@@ -53,12 +53,6 @@ TRect Painted(const Pixels& p, int w) {
   return BoundsOf(p, w, [](Pixel v) { return v != kBlack; });
 }
 
-std::string Text(const TRect& r) {
-  std::ostringstream s;
-  s << "[" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
-  return s.str();
-}
-
 bool Holds(const TRect& outer, const TRect& inner) {
   return inner.IsEmpty() || (outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
                              outer.Bottom >= inner.Bottom);

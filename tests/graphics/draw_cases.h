@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,4 +75,10 @@ inline void PrintTo(const TRect& r, std::ostream* os) {
   *os << "[" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
 }
 inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.X << ", " << p.Y << ")"; }
+// A rectangle as PrintTo writes it, for messages built by hand.
+inline std::string Text(const TRect& r) {
+  std::ostringstream s;
+  PrintTo(r, &s);
+  return s.str();
+}
 }  // namespace graphics

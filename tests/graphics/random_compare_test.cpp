@@ -51,12 +51,6 @@ graphics::TColor ToColor(Pixel p) {
                               static_cast<int>(p & 0xFF));
 }
 
-std::string Text(const TRect& r) {
-  std::ostringstream s;
-  s << "[" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
-  return s.str();
-}
-
 bool Holds(const TRect& r, reference::Coord x, reference::Coord y) {
   return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
 }
