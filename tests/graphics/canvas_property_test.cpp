@@ -10,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "draw_cases.h"
 #include "reference_raster.h"
