@@ -23,8 +23,8 @@ class TForm1 : public QWidget {
 
  public:
   // Builds the window from its definition (unit1.ui): titled "Form1", its
-  // client area 924 x 534 at (255, 106), background $DDCDF1, font Purisa
-  // 15 px bold italic for every control; the controls in their stored order
+  // client area 924 x 534 at (255, 106), background RGB(241, 205, 221),
+  // font Purisa 15 px bold italic for every control; the controls in their stored order
   // with their stored settings and accessible names, the tab order zmaz,
   // ColorListBox2, ColorListBox1, TrackBar1, guma, TrackBar2, their events
   // bound to the handlers below by name; the controls stacked and the mouse
