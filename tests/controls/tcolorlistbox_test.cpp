@@ -16,6 +16,7 @@
 
 #include "controls/tcolorlistbox.h"
 #include "row_compare.h"
+#include "unit1.h"
 
 namespace {
 
@@ -212,14 +213,6 @@ QPalette KnownPalette() {
   p.setColor(QPalette::Active, QPalette::Base, QColor(230, 230, 230));
   p.setColor(QPalette::Active, QPalette::Button, QColor(200, 120, 40));
   return p;
-}
-
-QFont WindowFont() {
-  QFont font(QStringLiteral("Purisa"));
-  font.setPixelSize(15);
-  font.setBold(true);
-  font.setItalic(true);
-  return font;
 }
 
 // A style that makes list rows `extra` pixels taller than the desktop's.
