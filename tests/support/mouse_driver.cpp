@@ -4,10 +4,22 @@
 #include <QtTest/qtestmouse.h>
 
 namespace {
-// One clock for all drivers: Qt remembers the time of the last press across
-// windows, and time must never run backwards for it.
-int g_clock = 1'000'000;
+std::uint64_t g_clock = 1'000'000;
 }  // namespace
+
+int AdvanceInputClock(std::uint64_t ms) {
+  g_clock += ms;
+  return static_cast<int>(g_clock % (std::uint64_t(1) << 31));
+}
+
+void SendMouseEvent(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPointF local,
+                    Qt::KeyboardModifiers modifiers, std::uint64_t ms) {
+  QWidget* top = target->window();
+  QWindow* window = top->windowHandle();
+  const QPointF inWindow = target->mapTo(top, local);
+  const QPointF global = window->mapToGlobal(inWindow);
+  qt_handleMouseEvent(window, inWindow, global, held, button, type, modifiers, AdvanceInputClock(ms));
+}
 
 MouseDriver::MouseDriver(QWidget* target) : target_(target) {}
 
@@ -24,10 +36,5 @@ void MouseDriver::Release(Qt::MouseButton b, QPointF p, Qt::KeyboardModifiers m)
 void MouseDriver::Move(QPointF p, Qt::KeyboardModifiers m) { Send(QEvent::MouseMove, Qt::NoButton, p, m); }
 
 void MouseDriver::Send(QEvent::Type type, Qt::MouseButton b, QPointF p, Qt::KeyboardModifiers m) {
-  QWidget* top = target_->window();
-  QWindow* window = top->windowHandle();
-  const QPointF local = target_->mapTo(top, p);
-  const QPointF global = window->mapToGlobal(local);
-  g_clock += step_;
-  qt_handleMouseEvent(window, local, global, held_, b, type, m, g_clock);
+  SendMouseEvent(target_, type, b, held_, p, m, std::uint64_t(step_));
 }
