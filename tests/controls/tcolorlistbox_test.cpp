@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "controls/tcolorlistbox.h"
+#include "palette_scope.h"
 #include "row_compare.h"
 #include "unit1.h"
 
@@ -196,13 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
 // Painting, read back from a grabbed image.
 
 using namespace graphics;
-
-// Sets the application palette for one test and restores it afterwards.
-struct PaletteScope {
-  QPalette saved = QApplication::palette();
-  explicit PaletteScope(const QPalette& p) { QApplication::setPalette(p); }
-  ~PaletteScope() { QApplication::setPalette(saved); }
-};
 
 // Distinct, exactly known colours for what the rows are drawn with.
 QPalette KnownPalette() {
