@@ -1,5 +1,6 @@
 #include "x_session.h"
 
+#include <QProcess>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -10,6 +11,23 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+void StartProgram(QProcess& process, const XServer& server, const QString& program, const QStringList& arguments,
+                  const QString& runtimeDir, const QString& lsanSuppressions) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", server.Display());
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("XDG_RUNTIME_DIR", runtimeDir);
+  env.remove("QT_FATAL_WARNINGS");
+  // A sanitized build reports leaks at exit, also those of the libraries
+  // under Qt; only ours count.
+  env.insert("LSAN_OPTIONS", "suppressions=" + lsanSuppressions + ":print_suppressions=0");
+  process.setProcessEnvironment(env);
+  process.setProgram(program);
+  process.setArguments(arguments);
+  process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  process.start();
+}
 
 XServer::XServer() {
   int fds[2];

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+class QProcess;
 using Display = struct _XDisplay;
 using XWindow = unsigned long;
 
@@ -42,6 +43,15 @@ class XServer {
   pid_t pid_ = -1;
   QString display_;
 };
+
+// Starts `program` with `arguments` on `server`'s display as a desktop session
+// would: through the xcb platform, `runtimeDir` its runtime directory, Qt's
+// warnings not fatal (the tests read what it prints instead). A sanitized
+// build judges its leaks with the suppressions in the file
+// `lsanSuppressions`. The kernel ends it if this process dies first. The
+// caller waits for it to start.
+void StartProgram(QProcess& process, const XServer& server, const QString& program, const QStringList& arguments,
+                  const QString& runtimeDir, const QString& lsanSuppressions);
 
 // A client connection to the server, for reading what the program shows.
 class XConnection {

@@ -17,12 +17,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <csignal>
 #include <iostream>
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/prctl.h>
 
 #include "x_session.h"
 
@@ -51,18 +49,7 @@ TEST(ExtractedPackage, ShowsItsWindowAndEndsWithStatusZeroWhenClosed) {
   XConnection x(g_server->Display());
   ASSERT_TRUE(x.Ok());
   QProcess sketchpad;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", g_server->Display());
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("XDG_RUNTIME_DIR", runtimeDir.path());
-  env.remove("QT_FATAL_WARNINGS");
-  // A sanitized build reports leaks at exit, also those of the libraries
-  // under Qt; only ours count.
-  env.insert("LSAN_OPTIONS", "suppressions=" SKETCHPAD_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0");
-  sketchpad.setProcessEnvironment(env);
-  sketchpad.setProgram(program);
-  sketchpad.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-  sketchpad.start();
+  StartProgram(sketchpad, *g_server, program, {}, runtimeDir.path(), SKETCHPAD_SOURCE_DIR "/tests/lsan.supp");
   ASSERT_TRUE(sketchpad.waitForStarted()) << sketchpad.errorString().toStdString();
 
   std::optional<XWindow> window;
