@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <iostream>
@@ -268,21 +267,11 @@ int main(int argc, char** argv) {
     std::cerr << "usage: e2e_test --program <path of sketchpad>\n";
     return 2;
   }
-  for (const char* tool : {"Xvfb", "xdotool"}) {
-    if (QStandardPaths::findExecutable(tool).isEmpty()) {
-      std::cout << "SKIPPED: " << tool << " is not installed (scripts/deps.sh installs it)\n";
-      return 77;
-    }
-  }
-  // Before any thread exists: the server is forked.
-  XServer server;
-  if (server.Display().isEmpty()) {
-    std::cerr << "Xvfb did not start\n";
-    return 1;
-  }
-  g_server = &server;
-  // xdotool reaches the server through DISPLAY.
-  qputenv("DISPLAY", server.Display().toLocal8Bit());
-  QCoreApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  return WithXServer({"Xvfb", "xdotool"}, [&](XServer& server) {
+    g_server = &server;
+    // xdotool reaches the server through DISPLAY.
+    qputenv("DISPLAY", server.Display().toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+  });
 }

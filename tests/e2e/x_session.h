@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <sys/types.h>
 #include <thread>
@@ -43,6 +45,12 @@ class XServer {
   pid_t pid_ = -1;
   QString display_;
 };
+
+// Runs `tests` with a private X server where every one of `tools` is on the
+// PATH, and gives what they give; gives 77 (reported as skipped), saying
+// which is missing, where one is not, and 1 where the server does not start.
+// Call before any thread exists: the server is forked.
+int WithXServer(std::initializer_list<const char*> tools, const std::function<int(XServer&)>& tests);
 
 // Starts `program` with `arguments` on `server`'s display as a desktop session
 // would: through the xcb platform, `runtimeDir` its runtime directory, Qt's

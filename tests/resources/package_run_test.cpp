@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <iostream>
 #include <optional>
@@ -100,19 +99,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_package = QDir(folder).filePath(debs.front());
-  for (const char* tool : {"Xvfb", "dpkg-deb"}) {
-    if (QStandardPaths::findExecutable(tool).isEmpty()) {
-      std::cout << "SKIPPED: " << tool << " is not installed (scripts/deps.sh installs it)\n";
-      return 77;
-    }
-  }
-  // Before any thread exists: the server is forked.
-  XServer server;
-  if (server.Display().isEmpty()) {
-    std::cerr << "Xvfb did not start\n";
-    return 1;
-  }
-  g_server = &server;
-  QCoreApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  return WithXServer({"Xvfb", "dpkg-deb"}, [&](XServer& server) {
+    g_server = &server;
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+  });
 }
