@@ -38,10 +38,11 @@ graphics::TRect WholePicture(TImage& image) {
   return {0, 0, picture.Width(), picture.Height()};
 }
 
-// The window's font: Purisa, bold italic, with a character height of 15
-// pixels. The character height is the em height, the line height less the
+}  // namespace
+
+// A character height of 15 pixels: the em height, the line height less the
 // face's internal leading, which is what Qt's pixel size means; a point size
-// would make it depend on the screen's resolution. Every control inherits it.
+// would make it depend on the screen's resolution.
 QFont WindowFont() {
   QFont font(QStringLiteral("Purisa"));
   font.setPixelSize(15);
@@ -49,8 +50,6 @@ QFont WindowFont() {
   font.setItalic(true);
   return font;
 }
-
-}  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Ui::TForm1 ui;

@@ -74,3 +74,7 @@ class TForm1 : public QWidget {
 
 // The main window, set by the entry while the program runs.
 extern TForm1* Form1;
+
+// The window's font, which every control inherits: Purisa, bold italic, with
+// a character height of 15 pixels.
+QFont WindowFont();

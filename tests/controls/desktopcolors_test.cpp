@@ -6,14 +6,9 @@
 
 #include "controls/desktopcolors.h"
 #include "controls/timage.h"
+#include "palette_scope.h"
 
 namespace {
-
-// Restores the application palette when a test is done with it.
-struct PaletteScope {
-  QPalette saved = QApplication::palette();
-  ~PaletteScope() { QApplication::setPalette(saved); }
-};
 
 TEST(DesktopColors, ReadThePaletteAtEveryCall) {
   PaletteScope scope;

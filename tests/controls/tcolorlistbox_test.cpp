@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "controls/tcolorlistbox.h"
+#include "palette_scope.h"
 #include "row_compare.h"
+#include "unit1.h"
 
 namespace {
 
@@ -196,13 +198,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 using namespace graphics;
 
-// Sets the application palette for one test and restores it afterwards.
-struct PaletteScope {
-  QPalette saved = QApplication::palette();
-  explicit PaletteScope(const QPalette& p) { QApplication::setPalette(p); }
-  ~PaletteScope() { QApplication::setPalette(saved); }
-};
-
 // Distinct, exactly known colours for what the rows are drawn with.
 QPalette KnownPalette() {
   QPalette p = QApplication::palette();
@@ -212,14 +207,6 @@ QPalette KnownPalette() {
   p.setColor(QPalette::Active, QPalette::Base, QColor(230, 230, 230));
   p.setColor(QPalette::Active, QPalette::Button, QColor(200, 120, 40));
   return p;
-}
-
-QFont WindowFont() {
-  QFont font(QStringLiteral("Purisa"));
-  font.setPixelSize(15);
-  font.setBold(true);
-  font.setItalic(true);
-  return font;
 }
 
 // A style that makes list rows `extra` pixels taller than the desktop's.

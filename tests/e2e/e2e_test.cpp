@@ -12,14 +12,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <csignal>
 #include <iostream>
 #include <memory>
 #include <set>
-#include <sys/prctl.h>
 
 #include "x_session.h"
 
@@ -42,19 +39,8 @@ class Sketchpad : public ::testing::Test {
     x_ = std::make_unique<XConnection>(g_server->Display());
     ASSERT_TRUE(x_->Ok());
     ASSERT_TRUE(runtimeDir_.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", g_server->Display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("XDG_RUNTIME_DIR", runtimeDir_.path());
-    env.remove("QT_FATAL_WARNINGS");
-    // A sanitized build reports leaks at exit, also those of the libraries
-    // under Qt; only ours count.
-    env.insert("LSAN_OPTIONS", "suppressions=" SKETCHPAD_SOURCE_DIR "/tests/e2e/lsan.supp:print_suppressions=0");
-    program_.setProcessEnvironment(env);
-    program_.setProgram(g_program);
-    program_.setArguments(arguments_);
-    program_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    program_.start();
+    StartProgram(program_, *g_server, g_program, arguments_, runtimeDir_.path(),
+                 SKETCHPAD_SOURCE_DIR "/tests/e2e/lsan.supp");
     ASSERT_TRUE(program_.waitForStarted()) << program_.errorString().toStdString();
 
     std::optional<XWindow> found;
@@ -281,21 +267,11 @@ int main(int argc, char** argv) {
     std::cerr << "usage: e2e_test --program <path of sketchpad>\n";
     return 2;
   }
-  for (const char* tool : {"Xvfb", "xdotool"}) {
-    if (QStandardPaths::findExecutable(tool).isEmpty()) {
-      std::cout << "SKIPPED: " << tool << " is not installed (scripts/deps.sh installs it)\n";
-      return 77;
-    }
-  }
-  // Before any thread exists: the server is forked.
-  XServer server;
-  if (server.Display().isEmpty()) {
-    std::cerr << "Xvfb did not start\n";
-    return 1;
-  }
-  g_server = &server;
-  // xdotool reaches the server through DISPLAY.
-  qputenv("DISPLAY", server.Display().toLocal8Bit());
-  QCoreApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  return WithXServer({"Xvfb", "xdotool"}, [&](XServer& server) {
+    g_server = &server;
+    // xdotool reaches the server through DISPLAY.
+    qputenv("DISPLAY", server.Display().toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+  });
 }

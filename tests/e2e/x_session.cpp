@@ -1,15 +1,50 @@
 #include "x_session.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <iostream>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+int WithXServer(std::initializer_list<const char*> tools, const std::function<int(XServer&)>& tests) {
+  for (const char* tool : tools) {
+    if (QStandardPaths::findExecutable(tool).isEmpty()) {
+      std::cout << "SKIPPED: " << tool << " is not installed (scripts/deps.sh installs it)\n";
+      return 77;
+    }
+  }
+  XServer server;
+  if (server.Display().isEmpty()) {
+    std::cerr << "Xvfb did not start\n";
+    return 1;
+  }
+  return tests(server);
+}
+
+void StartProgram(QProcess& process, const XServer& server, const QString& program, const QStringList& arguments,
+                  const QString& runtimeDir, const QString& lsanSuppressions) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", server.Display());
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("XDG_RUNTIME_DIR", runtimeDir);
+  env.remove("QT_FATAL_WARNINGS");
+  // A sanitized build reports leaks at exit, also those of the libraries
+  // under Qt; only ours count.
+  env.insert("LSAN_OPTIONS", "suppressions=" + lsanSuppressions + ":print_suppressions=0");
+  process.setProcessEnvironment(env);
+  process.setProgram(program);
+  process.setArguments(arguments);
+  process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  process.start();
+}
 
 XServer::XServer() {
   int fds[2];

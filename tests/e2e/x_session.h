@@ -10,11 +10,14 @@
 #include <QStringList>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <sys/types.h>
 #include <thread>
 #include <vector>
 
+class QProcess;
 using Display = struct _XDisplay;
 using XWindow = unsigned long;
 
@@ -42,6 +45,21 @@ class XServer {
   pid_t pid_ = -1;
   QString display_;
 };
+
+// Runs `tests` with a private X server where every one of `tools` is on the
+// PATH, and gives what they give; gives 77 (reported as skipped), saying
+// which is missing, where one is not, and 1 where the server does not start.
+// Call before any thread exists: the server is forked.
+int WithXServer(std::initializer_list<const char*> tools, const std::function<int(XServer&)>& tests);
+
+// Starts `program` with `arguments` on `server`'s display as a desktop session
+// would: through the xcb platform, `runtimeDir` its runtime directory, Qt's
+// warnings not fatal (the tests read what it prints instead). A sanitized
+// build judges its leaks with the suppressions in the file
+// `lsanSuppressions`. The kernel ends it if this process dies first. The
+// caller waits for it to start.
+void StartProgram(QProcess& process, const XServer& server, const QString& program, const QStringList& arguments,
+                  const QString& runtimeDir, const QString& lsanSuppressions);
 
 // A client connection to the server, for reading what the program shows.
 class XConnection {

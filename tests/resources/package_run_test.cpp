@@ -15,14 +15,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <csignal>
 #include <iostream>
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/prctl.h>
 
 #include "x_session.h"
 
@@ -51,18 +48,7 @@ TEST(ExtractedPackage, ShowsItsWindowAndEndsWithStatusZeroWhenClosed) {
   XConnection x(g_server->Display());
   ASSERT_TRUE(x.Ok());
   QProcess sketchpad;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", g_server->Display());
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("XDG_RUNTIME_DIR", runtimeDir.path());
-  env.remove("QT_FATAL_WARNINGS");
-  // A sanitized build reports leaks at exit, also those of the libraries
-  // under Qt; only ours count.
-  env.insert("LSAN_OPTIONS", "suppressions=" SKETCHPAD_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0");
-  sketchpad.setProcessEnvironment(env);
-  sketchpad.setProgram(program);
-  sketchpad.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-  sketchpad.start();
+  StartProgram(sketchpad, *g_server, program, {}, runtimeDir.path(), SKETCHPAD_SOURCE_DIR "/tests/lsan.supp");
   ASSERT_TRUE(sketchpad.waitForStarted()) << sketchpad.errorString().toStdString();
 
   std::optional<XWindow> window;
@@ -113,19 +99,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_package = QDir(folder).filePath(debs.front());
-  for (const char* tool : {"Xvfb", "dpkg-deb"}) {
-    if (QStandardPaths::findExecutable(tool).isEmpty()) {
-      std::cout << "SKIPPED: " << tool << " is not installed (scripts/deps.sh installs it)\n";
-      return 77;
-    }
-  }
-  // Before any thread exists: the server is forked.
-  XServer server;
-  if (server.Display().isEmpty()) {
-    std::cerr << "Xvfb did not start\n";
-    return 1;
-  }
-  g_server = &server;
-  QCoreApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  return WithXServer({"Xvfb", "dpkg-deb"}, [&](XServer& server) {
+    g_server = &server;
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+  });
 }

@@ -18,17 +18,11 @@
 #include "controls/tlabel.h"
 #include "controls/ttrackbar.h"
 #include "graphics/work_counter.h"
+#include "parse.h"
 
 namespace {
 
 using namespace graphics;
-
-stream::Stream Parse(const char* text) {
-  std::string error;
-  const auto s = stream::ParseText(text, &error);
-  EXPECT_TRUE(s) << error;
-  return s.value_or(stream::Stream{});
-}
 
 // Paints one red pixel at (500, 400) through the canvas: reported and
 // repainted like any drawing.

@@ -7,6 +7,7 @@ if(TARGET stream_driver)
   return()
 endif()
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/support.cmake)
 
 add_library(stream_driver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/action.h ${CMAKE_CURRENT_LIST_DIR}/action.cpp
@@ -15,4 +16,4 @@ add_library(stream_driver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/models.h ${CMAKE_CURRENT_LIST_DIR}/models.cpp
 )
 target_include_directories(stream_driver PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(stream_driver PUBLIC unit1 Qt6::Widgets Qt6::Test PRIVATE project_warnings)
+target_link_libraries(stream_driver PUBLIC unit1 qt_test_input Qt6::Widgets Qt6::Test PRIVATE project_warnings)

@@ -6,30 +6,19 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
-#include <QtTest/qtestmouse.h>
 #include <algorithm>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "controls/tbuttons.h"
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
 #include "controls/ttrackbar.h"
+#include "mouse_driver.h"
 #include "unit1_testing.h"
 
 namespace stream {
 
 namespace {
-
-// One clock for every window of the process, in milliseconds: Qt keeps the
-// time of the last press across windows, and time must never run back for
-// it. 64 bits, handed to Qt modulo 2^31 (its timestamps are int).
-std::uint64_t g_clock = 1'000'000;
-
-int Tick(std::uint64_t ms) {
-  g_clock += ms;
-  return static_cast<int>(g_clock % (std::uint64_t(1) << 31));
-}
 
 Qt::KeyboardModifiers ToQt(std::uint8_t m) {
   Qt::KeyboardModifiers q;
@@ -79,24 +68,6 @@ QStyleOptionSlider SliderOption(const QSlider& s) {
   return o;
 }
 
-Application::Application(int& argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    std::string pattern = "/tmp/sketchpad-stream-XXXXXX";
-    if (mkdtemp(pattern.data())) {  // 0700, as Qt demands
-      runtimeDir_ = pattern;
-      qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtimeDir_));
-    }
-  }
-  app_ = std::make_unique<QApplication>(argc, argv);
-  QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
-}
-
-Application::~Application() {
-  app_.reset();
-  if (!runtimeDir_.empty()) rmdir(runtimeDir_.c_str());
-}
-
 Driver::Driver() {
   ResetDrawingStateForTests();
   form_ = std::make_unique<TForm1>();
@@ -120,15 +91,11 @@ QPoint Driver::ToPicture(const QWidget* w, QPoint local) const {
 
 void SendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint local,
                Qt::KeyboardModifiers modifiers, bool quick) {
-  QWidget* top = target->window();
-  QWindow* window = top->windowHandle();
-  const QPointF inWindow = QPointF(target->mapTo(top, local));
-  const QPointF global = window->mapToGlobal(inWindow);
   std::uint64_t ms = 1;
   if (type == QEvent::MouseButtonPress && !quick) {
     ms = std::uint64_t(QGuiApplication::styleHints()->mouseDoubleClickInterval()) + 100;
   }
-  qt_handleMouseEvent(window, inWindow, global, held, button, type, modifiers, Tick(ms));
+  SendMouseEvent(target, type, button, held, local, modifiers, ms);
 }
 
 void Driver::Mouse(QEvent::Type type, Qt::MouseButton b, QPoint picturePos, std::uint8_t modifiers, bool quick) {
@@ -186,7 +153,7 @@ void Driver::Wheel(int notches) {
     Tell(in);
     QWheelEvent e(at, window->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120 * notch), held_, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
-    e.setTimestamp(ulong(Tick(1)));
+    e.setTimestamp(ulong(AdvanceInputClock(1)));
     QCoreApplication::sendEvent(window, &e);
     in.what = Input::WheelDone;
     Tell(in);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "action.h"
+#include "test_application.h"
 #include "unit1.h"
 
 class QSlider;
@@ -49,26 +50,14 @@ struct Input {
 QStyleOptionSlider SliderOption(const QSlider& s);
 
 // The application object every program using the driver needs, made before
-// any Driver: the offscreen platform unless QT_QPA_PLATFORM names another, a
-// private runtime directory when there is none (Qt warns otherwise), and
-// motion compression off as in the program, so that every move is delivered.
-class Application {
- public:
-  Application(int& argc, char** argv);
-  ~Application();
-  Application(const Application&) = delete;
-  Application& operator=(const Application&) = delete;
-
- private:
-  std::string runtimeDir_;
-  std::unique_ptr<QApplication> app_;
-};
+// any Driver.
+using Application = TestApplication;
 
 // One mouse event at `local` (relative to `target`, anywhere) through Qt's
-// window-system entry for target's window, as a desktop delivers it. `held`
-// are the buttons down after the event. Every event moves a clock shared by
-// all windows (Qt keeps the time of the last press across windows) by 1 ms;
-// a press that is not quick moves it past the double-click time first.
+// window-system entry for target's window, as a desktop delivers it
+// (mouse_driver.h). `held` are the buttons down after the event. Every event
+// moves the input clock by 1 ms; a press that is not quick moves it past the
+// double-click time first.
 void SendMouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint local,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool quick = false);
 

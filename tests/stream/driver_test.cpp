@@ -14,19 +14,13 @@
 #include "controls/timage.h"
 #include "controls/ttrackbar.h"
 #include "driver.h"
+#include "parse.h"
 #include "unit1_testing.h"
 
 namespace {
 
 using namespace graphics;
 using stream::Driver;
-
-stream::Stream Parse(const char* text) {
-  std::string error;
-  const auto s = stream::ParseText(text, &error);
-  EXPECT_TRUE(s) << error;
-  return s.value_or(stream::Stream{});
-}
 
 // What reaches the window's mouse handlers, one line per event.
 class Recorder {

@@ -7,7 +7,21 @@
 #include <QEvent>
 #include <QPointF>
 #include <QWidget>
+#include <cstdint>
 
+// The clock of the input tests send, in milliseconds: one for every window of
+// the process, since Qt keeps the time of the last press across windows and
+// time must never run back for it. Moves it on by `ms` and gives the new time
+// as Qt takes it (its timestamps are int: the 64-bit count modulo 2^31).
+int AdvanceInputClock(std::uint64_t ms);
+
+// One mouse event at `local` (relative to `target`'s top-left, anywhere, also
+// outside its window) through Qt's window-system entry for target's window,
+// `ms` after the previous input. `held`: the buttons down after the event.
+void SendMouseEvent(QWidget* target, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPointF local,
+                    Qt::KeyboardModifiers modifiers, std::uint64_t ms);
+
+// A mouse that keeps which buttons are held.
 class MouseDriver {
  public:
   // Positions are relative to `target`'s top-left and may lie anywhere, also
