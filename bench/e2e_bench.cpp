@@ -210,7 +210,9 @@ void Memcpy(benchmark::State& state) {
   }
 }
 
-std::string MoveName(const char* who, Tool t, int w) { return std::string(who) + "/" + Name(t) + "/" + std::to_string(w); }
+std::string MoveName(const char* who, Tool t, int w) {
+  return std::string(who) + "/" + Name(t) + "/" + std::to_string(w);
+}
 std::string BandName(const char* who, Tool t, int w) {
   return std::string(who) + "/rubber-band-" + Name(t) + "/" + std::to_string(w);
 }
@@ -267,7 +269,8 @@ void PrintRatios(const Collector& c) {
       if (ours <= 0 || plain <= 0) continue;
       const bool goal = t == Tool::Pen;
       std::printf("%-36s %12.2f %12.2f %9.1fx %s\n", (std::string(Name(t)) + ", " + std::to_string(w) + " px").c_str(),
-                  ours, plain, plain / ours, goal ? (plain / ours >= 5 ? "goal >= 5x: met" : "goal >= 5x: MISSED") : "");
+                  ours, plain, plain / ours,
+                  goal ? (plain / ours >= 5 ? "goal >= 5x: met" : "goal >= 5x: MISSED") : "");
     }
   }
   const double memcpyUs = get("Memcpy/picture");

@@ -167,19 +167,52 @@ void QPainter_Shape(benchmark::State& state) {
   }
 }
 #define SHAPE_ARGS(w, x1, y1, x2, y2) Args({w, x1, y1, x2, y2})
-BENCHMARK(Canvas_Shape<kRect>)->Name("Canvas_Rect300x200")->SHAPE_ARGS(1, 150, 150, 450, 350)->SHAPE_ARGS(50, 150, 150, 450, 350);
-BENCHMARK(QPainter_Shape<kRect>)->Name("QPainter_Rect300x200")->SHAPE_ARGS(1, 150, 150, 450, 350)->SHAPE_ARGS(50, 150, 150, 450, 350);
-BENCHMARK(Canvas_Shape<kEllipse>)->Name("Canvas_Ellipse300x200")->SHAPE_ARGS(1, 150, 150, 450, 350)->SHAPE_ARGS(50, 150, 150, 450, 350);
-BENCHMARK(QPainter_Shape<kEllipse>)->Name("QPainter_Ellipse300x200")->SHAPE_ARGS(1, 150, 150, 450, 350)->SHAPE_ARGS(50, 150, 150, 450, 350);
-BENCHMARK(Canvas_Shape<kEllipse>)->Name("Canvas_EllipsePicture")->SHAPE_ARGS(1, 0, 0, kW, kH)->SHAPE_ARGS(50, 0, 0, kW, kH);
-BENCHMARK(QPainter_Shape<kEllipse>)->Name("QPainter_EllipsePicture")->SHAPE_ARGS(1, 0, 0, kW, kH)->SHAPE_ARGS(50, 0, 0, kW, kH);
+BENCHMARK(Canvas_Shape<kRect>)
+    ->Name("Canvas_Rect300x200")
+    ->SHAPE_ARGS(1, 150, 150, 450, 350)
+    ->SHAPE_ARGS(50, 150, 150, 450, 350);
+BENCHMARK(QPainter_Shape<kRect>)
+    ->Name("QPainter_Rect300x200")
+    ->SHAPE_ARGS(1, 150, 150, 450, 350)
+    ->SHAPE_ARGS(50, 150, 150, 450, 350);
+BENCHMARK(Canvas_Shape<kEllipse>)
+    ->Name("Canvas_Ellipse300x200")
+    ->SHAPE_ARGS(1, 150, 150, 450, 350)
+    ->SHAPE_ARGS(50, 150, 150, 450, 350);
+BENCHMARK(QPainter_Shape<kEllipse>)
+    ->Name("QPainter_Ellipse300x200")
+    ->SHAPE_ARGS(1, 150, 150, 450, 350)
+    ->SHAPE_ARGS(50, 150, 150, 450, 350);
+BENCHMARK(Canvas_Shape<kEllipse>)
+    ->Name("Canvas_EllipsePicture")
+    ->SHAPE_ARGS(1, 0, 0, kW, kH)
+    ->SHAPE_ARGS(50, 0, 0, kW, kH);
+BENCHMARK(QPainter_Shape<kEllipse>)
+    ->Name("QPainter_EllipsePicture")
+    ->SHAPE_ARGS(1, 0, 0, kW, kH)
+    ->SHAPE_ARGS(50, 0, 0, kW, kH);
 BENCHMARK(Canvas_Shape<kRect>)->Name("Canvas_RectPicture")->SHAPE_ARGS(1, 0, 0, kW, kH)->SHAPE_ARGS(50, 0, 0, kW, kH);
-BENCHMARK(QPainter_Shape<kRect>)->Name("QPainter_RectPicture")->SHAPE_ARGS(1, 0, 0, kW, kH)->SHAPE_ARGS(50, 0, 0, kW, kH);
+BENCHMARK(QPainter_Shape<kRect>)
+    ->Name("QPainter_RectPicture")
+    ->SHAPE_ARGS(1, 0, 0, kW, kH)
+    ->SHAPE_ARGS(50, 0, 0, kW, kH);
 // Box -32768..32767 on both axes.
-BENCHMARK(Canvas_Shape<kEllipse>)->Name("Canvas_EllipseExtreme")->SHAPE_ARGS(1, -32768, -32768, 32768, 32768)->SHAPE_ARGS(50, -32768, -32768, 32768, 32768);
-BENCHMARK(QPainter_Shape<kEllipse>)->Name("QPainter_EllipseExtreme")->SHAPE_ARGS(1, -32768, -32768, 32768, 32768)->SHAPE_ARGS(50, -32768, -32768, 32768, 32768);
-BENCHMARK(Canvas_Shape<kRect>)->Name("Canvas_RectExtreme")->SHAPE_ARGS(1, -32768, -32768, 32768, 32768)->SHAPE_ARGS(50, -32768, -32768, 32768, 32768);
-BENCHMARK(QPainter_Shape<kRect>)->Name("QPainter_RectExtreme")->SHAPE_ARGS(1, -32768, -32768, 32768, 32768)->SHAPE_ARGS(50, -32768, -32768, 32768, 32768);
+BENCHMARK(Canvas_Shape<kEllipse>)
+    ->Name("Canvas_EllipseExtreme")
+    ->SHAPE_ARGS(1, -32768, -32768, 32768, 32768)
+    ->SHAPE_ARGS(50, -32768, -32768, 32768, 32768);
+BENCHMARK(QPainter_Shape<kEllipse>)
+    ->Name("QPainter_EllipseExtreme")
+    ->SHAPE_ARGS(1, -32768, -32768, 32768, 32768)
+    ->SHAPE_ARGS(50, -32768, -32768, 32768, 32768);
+BENCHMARK(Canvas_Shape<kRect>)
+    ->Name("Canvas_RectExtreme")
+    ->SHAPE_ARGS(1, -32768, -32768, 32768, 32768)
+    ->SHAPE_ARGS(50, -32768, -32768, 32768, 32768);
+BENCHMARK(QPainter_Shape<kRect>)
+    ->Name("QPainter_RectExtreme")
+    ->SHAPE_ARGS(1, -32768, -32768, 32768, 32768)
+    ->SHAPE_ARGS(50, -32768, -32768, 32768, 32768);
 
 // --- lines across the picture, and across the extreme box ---
 
@@ -196,11 +229,23 @@ void QPainter_Line(benchmark::State& state) {
   const int x1 = int(state.range(1)), y1 = int(state.range(2)), x2 = int(state.range(3)), y2 = int(state.range(4));
   for (auto _ : state) p.painter.drawLine(x1, y1, x2, y2);
 }
-BENCHMARK(Canvas_Line)->Name("Canvas_LinePicture")->SHAPE_ARGS(1, 0, 0, kW - 1, kH - 1)->SHAPE_ARGS(50, 0, 0, kW - 1, kH - 1);
-BENCHMARK(QPainter_Line)->Name("QPainter_LinePicture")->SHAPE_ARGS(1, 0, 0, kW - 1, kH - 1)->SHAPE_ARGS(50, 0, 0, kW - 1, kH - 1);
+BENCHMARK(Canvas_Line)
+    ->Name("Canvas_LinePicture")
+    ->SHAPE_ARGS(1, 0, 0, kW - 1, kH - 1)
+    ->SHAPE_ARGS(50, 0, 0, kW - 1, kH - 1);
+BENCHMARK(QPainter_Line)
+    ->Name("QPainter_LinePicture")
+    ->SHAPE_ARGS(1, 0, 0, kW - 1, kH - 1)
+    ->SHAPE_ARGS(50, 0, 0, kW - 1, kH - 1);
 // Corner to corner of the extreme box: passes through the picture.
-BENCHMARK(Canvas_Line)->Name("Canvas_LineExtreme")->SHAPE_ARGS(1, -32768, -32768, 32767, 32767)->SHAPE_ARGS(50, -32768, -32768, 32767, 32767);
-BENCHMARK(QPainter_Line)->Name("QPainter_LineExtreme")->SHAPE_ARGS(1, -32768, -32768, 32767, 32767)->SHAPE_ARGS(50, -32768, -32768, 32767, 32767);
+BENCHMARK(Canvas_Line)
+    ->Name("Canvas_LineExtreme")
+    ->SHAPE_ARGS(1, -32768, -32768, 32767, 32767)
+    ->SHAPE_ARGS(50, -32768, -32768, 32767, 32767);
+BENCHMARK(QPainter_Line)
+    ->Name("QPainter_LineExtreme")
+    ->SHAPE_ARGS(1, -32768, -32768, 32767, 32767)
+    ->SHAPE_ARGS(50, -32768, -32768, 32767, 32767);
 
 // --- the rubber-band step: snapshot back, then the new preview ---
 

@@ -13,12 +13,11 @@ namespace sketchpad {
 /// drawn size instead of Qt scaling one. Requires the calling program to link
 /// `sketchpad_resources`; without it every pixmap of the icon is null.
 /// Needs a QGuiApplication before the icon's pixmaps are drawn.
-inline QIcon applicationIcon()
-{
-    QIcon icon;
-    for (const int side : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/sketchpad-%1.png").arg(side), QSize(side, side));
-    return icon;
+inline QIcon applicationIcon() {
+  QIcon icon;
+  for (const int side : {16, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/sketchpad-%1.png").arg(side), QSize(side, side));
+  return icon;
 }
 
-} // namespace sketchpad
+}  // namespace sketchpad

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # What CI runs besides the normal test suite (.ci/run runs this first, then
 # scripts/test.sh):
+#   0. the sources' layout: every tracked C++ file is as clang-format writes
+#      it with the repository's .clang-format;
 #   1. the drawing surface alone (-DSKETCHPAD_GUI=OFF): the graphics library
 #      and its tests, with no Qt in the build;
 #   2. the whole test suite built and run with AddressSanitizer and
@@ -25,6 +27,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # however the run ends.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+
+echo "== source layout (clang-format)"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 echo "== the drawing surface alone, without Qt"
 nogui=${NOGUI_BUILD_DIR:-build-nogui}

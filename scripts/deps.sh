@@ -15,6 +15,7 @@ required=(
   dpkg-dev                 # lets CPack work out the package's dependencies
   lintian                  # Debian's checker, run on the package by the tests
   appstream desktop-file-utils   # validate the AppStream metadata and the desktop entry
+  clang-format             # CI checks the sources' layout against .clang-format
 )
 required+=("$@")
 

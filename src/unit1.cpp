@@ -90,9 +90,7 @@ void TForm1::FormCreate(QObject*) {
 void TForm1::Image1MouseDown(QObject*, TMouseButton, TShiftState, int X, int Y) {
   Drawing = true;
   switch (Rezim) {
-    case rePero:
-      Image1->Canvas().MoveTo(X, Y);
-      break;
+    case rePero: Image1->Canvas().MoveTo(X, Y); break;
     case reObdlznik:
     case reElipsa:
     case reCiara:
@@ -107,9 +105,7 @@ void TForm1::Image1MouseMove(QObject*, TShiftState, int X, int Y) {
   if (!Drawing) return;
   graphics::TCanvas& canvas = Image1->Canvas();
   switch (Rezim) {
-    case rePero:
-      canvas.LineTo(X, Y);
-      break;
+    case rePero: canvas.LineTo(X, Y); break;
     case reObdlznik:
       canvas.Draw(0, 0, *Bmp);
       canvas.Rectangle(X0, Y0, X, Y);

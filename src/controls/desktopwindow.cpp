@@ -56,11 +56,8 @@ class MouseRouter : public QObject {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove:
-          Steer(*static_cast<QMouseEvent*>(e));
-          break;
-        default:
-          break;
+        case QEvent::MouseMove: Steer(*static_cast<QMouseEvent*>(e)); break;
+        default: break;
       }
     }
     return false;

@@ -37,7 +37,8 @@ class ColorRowDelegate : public QStyledItemDelegate {
     painter->setPen(Qt::black);
     painter->drawRect(swatch.adjusted(0, 0, -1, -1));
     painter->setPen(selected ? ToQColor(graphics::clHighlightText) : ToQColor(graphics::clWindowText));
-    painter->drawText(row.adjusted(36, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
+    painter->drawText(row.adjusted(36, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                      index.data(Qt::DisplayRole).toString());
     if (option.state.testFlag(QStyle::State_HasFocus)) {
       // The focus frame: every other pixel of the row's outermost ring, in
       // whichever of black and white shows on the row's background. Drawn
@@ -208,12 +209,9 @@ void TColorListBox::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Home: row = 0; break;
     case Qt::Key_End: row = count() - 1; break;
     case Qt::Key_Space:
-    case Qt::Key_Select:
-      break;
+    case Qt::Key_Select: break;
     case Qt::Key_Left:
-    case Qt::Key_Right:
-      e->accept();
-      return;
+    case Qt::Key_Right: e->accept(); return;
     default: {
       // Typing a caption's first letters: Qt's search highlights the entry
       // and puts the frame on it (selectionCommand), as a pick would.

@@ -108,11 +108,8 @@ bool TImage::event(QEvent* e) {
       // The capture is gone without its release: the drag is left as it is.
       captured_ = false;
       break;
-    case QEvent::Leave:
-      lastDelivered_.reset();
-      break;
-    default:
-      break;
+    case QEvent::Leave: lastDelivered_.reset(); break;
+    default: break;
   }
   return QWidget::event(e);
 }
@@ -171,7 +168,6 @@ void TImage::HandleMouse(QMouseEvent* e) {
       lastDelivered_ = p;
       emit OnMouseMove(this, shift, p.x(), p.y());
       return;
-    default:
-      return;
+    default: return;
   }
 }

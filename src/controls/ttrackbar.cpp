@@ -20,14 +20,10 @@ class TrackBarStyle : public QProxyStyle {
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
     switch (hint) {
-      case SH_Slider_AbsoluteSetButtons:
-        return Qt::NoButton;
-      case SH_Slider_PageSetButtons:
-        return Qt::LeftButton;
-      case SH_Slider_StopMouseOverSlider:
-        return 0;
-      default:
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
+      case SH_Slider_AbsoluteSetButtons: return Qt::NoButton;
+      case SH_Slider_PageSetButtons: return Qt::LeftButton;
+      case SH_Slider_StopMouseOverSlider: return 0;
+      default: return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
   }
 };

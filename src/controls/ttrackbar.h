@@ -61,8 +61,8 @@ class TTrackBar : public QSlider {
   std::unique_ptr<QStyle> style_;  // the application's style with the groove's clicks pinned
   bool userAction_ = false;        // an action of the user is about to set userValue_
   int userValue_ = 0;
-  QTimer repeat_;                  // steps while a press on the groove is held
+  QTimer repeat_;  // steps while a press on the groove is held
   int firstDelayMs_ = 500, nextDelayMs_ = 50;
-  int pagingDirection_ = 0;        // +1 or -1 while a press on the groove pages, else 0
-  int pointerX_ = 0;               // where the pointer holding the groove is
+  int pagingDirection_ = 0;  // +1 or -1 while a press on the groove pages, else 0
+  int pointerX_ = 0;         // where the pointer holding the groove is
 };

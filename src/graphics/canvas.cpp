@@ -19,15 +19,15 @@ int PenWidth(int w) { return w < 1 ? 1 : w; }
 
 // The pen and the brush as a shape draws with them now.
 raster::Style StyleOf(const TCanvas& c) {
-  return {PenWidth(c.Pen.Width), ColorToPixel(c.Pen.Color, c.SystemColors), ColorToPixel(c.Brush.Color, c.SystemColors)};
+  return {PenWidth(c.Pen.Width), ColorToPixel(c.Pen.Color, c.SystemColors),
+          ColorToPixel(c.Brush.Color, c.SystemColors)};
 }
 }  // namespace
 
 TRect Union(const TRect& a, const TRect& b) {
   if (a.IsEmpty()) return b.IsEmpty() ? TRect{} : b;
   if (b.IsEmpty()) return a;
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-          std::max(a.Bottom, b.Bottom)};
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
 }
 
 TBitmap::TBitmap() : store_(std::make_unique<raster::PixelStore>(0, 0, 0)) {}

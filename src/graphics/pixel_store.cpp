@@ -139,7 +139,8 @@ void PixelStore::DropDebt() {
 }
 
 void PixelStore::ReleaseDependent() {
-  if (owedTo_ != nullptr) [[unlikely]] owedTo_->Settle();
+  if (owedTo_ != nullptr) [[unlikely]]
+    owedTo_->Settle();
 }
 
 void PixelStore::ClearChanges() {

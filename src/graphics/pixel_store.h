@@ -86,7 +86,8 @@ class PixelStore {
 
   // Pays the debt whole, if any.
   void Settle() {
-    if (nextOwed_ != kNothingOwed) [[unlikely]] PayThrough(owedEnd_ - 1);
+    if (nextOwed_ != kNothingOwed) [[unlikely]]
+      PayThrough(owedEnd_ - 1);
   }
 
   // --- For the span painter, during an operation ---
@@ -96,7 +97,8 @@ class PixelStore {
   // Row y (on the raster) is about to be written: the debt is paid down to it.
   void Ready(i64 y) {
     SKETCHPAD_CHECK(y >= 0 && y < height_);
-    if (y >= nextOwed_) [[unlikely]] PayThrough(y);
+    if (y >= nextOwed_) [[unlikely]]
+      PayThrough(y);
   }
   // Pays the debt down to row y (on the raster), leaving out on row y itself
   // the columns keep0..keep1 (any values): the caller paints every one of

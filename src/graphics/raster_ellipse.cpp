@@ -89,7 +89,12 @@ class Q1Path {
   };
 
   Q1Path(i64 width, i64 height)
-      : W_(width), H_(height), a_(width - 1), c_(height - 1), p_((height - 1) % 2), halfW_(width / 2),
+      : W_(width),
+        H_(height),
+        a_(width - 1),
+        c_(height - 1),
+        p_((height - 1) % 2),
+        halfW_(width / 2),
         y0_(height / 2) {}
 
   i64 HalfW() const { return halfW_; }

@@ -25,11 +25,11 @@ namespace graphics::raster {
 struct QuarterWalk {
   QuarterWalk(i64 width, i64 height);
 
-  i64 x, y;        // current point
-  i64 halfW;       // the walk records points while x >= halfW
-  i64 lastRow;     // H - 1, where the quarter ends
+  i64 x, y;     // current point
+  i64 halfW;    // the walk records points while x >= halfW
+  i64 lastRow;  // H - 1, where the quarter ends
   i128 dx, dy, err;
-  i128 incX, incY;  // 8c^2, 8a^2
+  i128 incX, incY;    // 8c^2, 8a^2
   bool tail = false;  // on the straight stretch below the walk (dx, dy, err unused)
 
   bool Done() const { return x < halfW; }

@@ -195,7 +195,8 @@ void Shifted(std::int32_t* dst, const std::int32_t* src, i64 n, std::int32_t add
     const __m128i v = _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j)), va);
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + j));
     const __m128i take = kMax ? _mm_cmpgt_epi32(v, d) : _mm_cmplt_epi32(v, d);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), _mm_or_si128(_mm_and_si128(take, v), _mm_andnot_si128(take, d)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j),
+                     _mm_or_si128(_mm_and_si128(take, v), _mm_andnot_si128(take, d)));
   }
 #endif
   for (; j < n; ++j) dst[j] = kMax ? std::max(dst[j], src[j] + add) : std::min(dst[j], src[j] + add);
@@ -204,8 +205,7 @@ void Shifted(std::int32_t* dst, const std::int32_t* src, i64 n, std::int32_t add
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same 8 lanes wide, for processors that have them (see UseAvx2).
 template <bool kMax>
-__attribute__((target("avx2"))) void ShiftedAvx2(std::int32_t* dst, const std::int32_t* src, i64 n,
-                                                 std::int32_t add) {
+__attribute__((target("avx2"))) void ShiftedAvx2(std::int32_t* dst, const std::int32_t* src, i64 n, std::int32_t add) {
   work::Steps(std::uint64_t(n));
   i64 j = 0;
   const __m256i va = _mm256_set1_epi32(add);

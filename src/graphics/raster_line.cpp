@@ -182,7 +182,6 @@ void BodyRows::Edge::Init(i64 xa, i64 ya, i64 xb, i64 yb, i64 rowFirst, i64 rowL
   resid = static_cast<i64>(num - q * den);
 }
 
-
 BodyRows::BodyRows(i64 x1, i64 y1, i64 x2, i64 y2, int w, i64 first, i64 last) : row_(first) {
   const i64 dx = x2 - x1, dy = y2 - y1;
   const i64 half = w / 2;
@@ -300,11 +299,8 @@ int BodyRows::Next(Span out[2]) {
   if (y < top_ || y > bottom_) return 0;
   switch (kind_) {
     case Kind::Horizontal:
-    case Kind::Vertical:
-      out[0] = {left_, right_};
-      return 1;
-    case Kind::Slanted:
-      break;
+    case Kind::Vertical: out[0] = {left_, right_}; return 1;
+    case Kind::Slanted: break;
   }
   i64 cross[4];
   int n = 0;

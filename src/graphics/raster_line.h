@@ -71,7 +71,7 @@ class BodyRows {
   enum class Kind { Horizontal, Vertical, Slanted } kind_;
   i64 top_ = 0, bottom_ = -1;  // body rows, inclusive, before clipping
   i64 row_ = 0;
-  i64 left_ = 0, right_ = 0;   // for the axis-aligned kinds
+  i64 left_ = 0, right_ = 0;  // for the axis-aligned kinds
   Edge edges_[4];
   i64 fastFirst_ = 1, fastLast_ = 0;
   int leftEdge_ = 1, rightEdge_ = 3;  // the long sides, in column order

@@ -64,25 +64,28 @@ TEST_P(ToolButtonGroup, KeepsExactlyOneDownAndRaisesClicks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, ToolButtonGroup,
-    ::testing::Values(
-        GroupCase{"ClickOnAnUpButton", [](Group& g) { LeftClick(g, 0); }, "1000", {0}},
-        GroupCase{"ClickOnTheDownButton", [](Group& g) { LeftClick(g, 3); }, "0001", {3}},
-        GroupCase{"SeveralClicks",
-                  [](Group& g) {
-                    LeftClick(g, 1);
-                    LeftClick(g, 2);
-                    LeftClick(g, 2);
-                  },
-                  "0010", {1, 2, 2}},
-        GroupCase{"RightClickDoesNothing",
-                  [](Group& g) { QTest::mouseClick(g.buttons[0], Qt::RightButton); }, "0001", {}},
-        GroupCase{"ReleaseOutsideDoesNothing",
-                  [](Group& g) {
-                    QTest::mousePress(g.buttons[0], Qt::LeftButton);
-                    QTest::mouseRelease(g.buttons[0], Qt::LeftButton, Qt::NoModifier, QPoint(-30, 5));
-                  },
-                  "0001", {}},
-        GroupCase{"ProgramSetsDownSilently", [](Group& g) { g.buttons[1]->SetDown(true); }, "0100", {}}),
+    ::testing::Values(GroupCase{"ClickOnAnUpButton", [](Group& g) { LeftClick(g, 0); }, "1000", {0}},
+                      GroupCase{"ClickOnTheDownButton", [](Group& g) { LeftClick(g, 3); }, "0001", {3}},
+                      GroupCase{"SeveralClicks",
+                                [](Group& g) {
+                                  LeftClick(g, 1);
+                                  LeftClick(g, 2);
+                                  LeftClick(g, 2);
+                                },
+                                "0010",
+                                {1, 2, 2}},
+                      GroupCase{"RightClickDoesNothing",
+                                [](Group& g) { QTest::mouseClick(g.buttons[0], Qt::RightButton); },
+                                "0001",
+                                {}},
+                      GroupCase{"ReleaseOutsideDoesNothing",
+                                [](Group& g) {
+                                  QTest::mousePress(g.buttons[0], Qt::LeftButton);
+                                  QTest::mouseRelease(g.buttons[0], Qt::LeftButton, Qt::NoModifier, QPoint(-30, 5));
+                                },
+                                "0001",
+                                {}},
+                      GroupCase{"ProgramSetsDownSilently", [](Group& g) { g.buttons[1]->SetDown(true); }, "0100", {}}),
     [](const ::testing::TestParamInfo<GroupCase>& c) { return std::string(c.param.name); });
 
 // Held down by the mouse, a button that is up still looks up until the

@@ -261,10 +261,10 @@ int RowOf(TColor c) {
 struct RowCase {
   const char* name;
   int row;
-  TColor selected;      // what the list highlights
-  QColor background;    // the row's fill
-  QColor swatch;        // the entry's colour
-  QColor caption;       // the caption's colour
+  TColor selected;         // what the list highlights
+  QColor background;       // the row's fill
+  QColor swatch;           // the entry's colour
+  QColor caption;          // the caption's colour
   int extraRowHeight = 0;  // what the style adds to its rows
 };
 
@@ -348,8 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RowCase{"Unselected", 1, clRed, QColor(191, 223, 255), QColor(128, 0, 0), QColor(0, 100, 0)},
                       RowCase{"Selected", 1, clMaroon, QColor(20, 40, 160), QColor(128, 0, 0), QColor(255, 255, 0)},
                       // Desktop colours are the palette's: the button face.
-                      RowCase{"DesktopColourSwatch", RowOf(clBtnFace), clBlack, QColor(191, 223, 255), QColor(200, 120, 40),
-                              QColor(0, 100, 0)},
+                      RowCase{"DesktopColourSwatch", RowOf(clBtnFace), clBlack, QColor(191, 223, 255),
+                              QColor(200, 120, 40), QColor(0, 100, 0)},
                       // Where the style proposes taller rows, the swatch
                       // grows with the row and the caption stays centred.
                       RowCase{"TallRow", 2, clRed, QColor(191, 223, 255), QColor(0, 128, 0), QColor(0, 100, 0), 16}),

@@ -60,8 +60,8 @@ struct Step {
     Press,
     Release,
     Move,
-    Forget,       // the button goes up elsewhere: Qt never sees the release
-    Lose,         // the control receives `lose` (capture taken away)
+    Forget,  // the button goes up elsewhere: Qt never sees the release
+    Lose,    // the control receives `lose` (capture taken away)
     Wheel,
     Quick,        // from here on, presses come fast enough for a double click
     DirectPress,  // events handed straight to the control, as some senders do
@@ -75,7 +75,9 @@ struct Step {
 };
 
 Step Press(Qt::MouseButton b, QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier) { return {Step::Press, b, p, m}; }
-Step Release(Qt::MouseButton b, QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier) { return {Step::Release, b, p, m}; }
+Step Release(Qt::MouseButton b, QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier) {
+  return {Step::Release, b, p, m};
+}
 Step Move(QPointF p) { return {Step::Move, Qt::NoButton, p}; }
 Step Forget(Qt::MouseButton b) { return {Step::Forget, b, {}}; }
 Step Lose(QEvent::Type t) { return {Step::Lose, Qt::NoButton, {}, Qt::NoModifier, t}; }
@@ -109,7 +111,10 @@ TEST_P(MouseDelivery, DeliversExactlyTheseEvents) {
   Qt::MouseButtons directHeld;
 
   auto direct = [&](QEvent::Type type, const Step& s) {
-    if (type == QEvent::MouseButtonRelease) directHeld &= ~s.button; else directHeld |= s.button;
+    if (type == QEvent::MouseButtonRelease)
+      directHeld &= ~s.button;
+    else
+      directHeld |= s.button;
     QMouseEvent e(type, s.at, image.mapToGlobal(s.at), s.button, directHeld, s.mods);
     QApplication::sendEvent(&image, &e);
   };
@@ -145,10 +150,10 @@ constexpr auto R = Qt::RightButton;
 INSTANTIATE_TEST_SUITE_P(
     Sequences, MouseDelivery,
     ::testing::Values(
-        DeliveryCase{"LeftDragKeepsCaptureOutsideControlAndWindow",
-                     {Move({10, 10}), Press(L, {10, 10}), Move({-50, 10}), Move({-150, 500}), Release(L, {-150, 500})},
-                     {"move [] 10,10", "down L [Left] 10,10", "move [Left] -50,10", "move [Left] -150,500",
-                      "up L [] -150,500"}},
+        DeliveryCase{
+            "LeftDragKeepsCaptureOutsideControlAndWindow",
+            {Move({10, 10}), Press(L, {10, 10}), Move({-50, 10}), Move({-150, 500}), Release(L, {-150, 500})},
+            {"move [] 10,10", "down L [Left] 10,10", "move [Left] -50,10", "move [Left] -150,500", "up L [] -150,500"}},
         DeliveryCase{"RightDragCapturesNothing",
                      {Move({10, 10}), Press(R, {10, 10}), Move({50, 10}), Move({-50, 10}), Release(R, {-50, 10}),
                       Move({20, 20})},
@@ -174,11 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {Move({10, 10}), Press(R, {10, 10}), Move({-50, 10}), Press(L, {-50, 10}), Move({-40, 10}),
                       Release(L, {-40, 10}), Release(R, {-40, 10}), Move({30, 30})},
                      {"move [] 10,10", "down R [Right] 10,10", "move [] 30,30"}},
-        DeliveryCase{"DoubleClickMarksTheSecondPress",
-                     {Quick(), Move({30, 30}), Press(L, {30, 30}), Release(L, {30, 30}), Press(L, {30, 30}),
-                      Release(L, {30, 30})},
-                     {"move [] 30,30", "down L [Left] 30,30", "up L [] 30,30", "down L [Left Double] 30,30",
-                      "up L [] 30,30"}},
+        DeliveryCase{
+            "DoubleClickMarksTheSecondPress",
+            {Quick(), Move({30, 30}), Press(L, {30, 30}), Release(L, {30, 30}), Press(L, {30, 30}),
+             Release(L, {30, 30})},
+            {"move [] 30,30", "down L [Left] 30,30", "up L [] 30,30", "down L [Left Double] 30,30", "up L [] 30,30"}},
         DeliveryCase{"SecondPressPlusDoubleClickEventIsOnePress",
                      {Direct(Step::DirectPress, {30, 30}), Direct(Step::DirectRelease, {30, 30}),
                       Direct(Step::DirectPress, {30, 30}), Direct(Step::DirectDblClick, {30, 30}),
@@ -210,10 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
         DeliveryCase{"LeftReleaseLostElsewhereGivesNothing",
                      {Move({10, 10}), Press(L, {10, 10}), Forget(L), Move({-50, 10}), Move({20, 20}), Move({-50, 10})},
                      {"move [] 10,10", "down L [Left] 10,10", "move [] 20,20"}},
-        DeliveryCase{"WheelAndUnknownButtonsGiveNothing",
-                     {Move({10, 10}), Wheel({10, 10}), Press(Qt::ExtraButton4, {10, 10}),
-                      Release(Qt::ExtraButton4, {10, 10})},
-                     {"move [] 10,10"}}),
+        DeliveryCase{
+            "WheelAndUnknownButtonsGiveNothing",
+            {Move({10, 10}), Wheel({10, 10}), Press(Qt::ExtraButton4, {10, 10}), Release(Qt::ExtraButton4, {10, 10})},
+            {"move [] 10,10"}}),
     [](const ::testing::TestParamInfo<DeliveryCase>& c) { return std::string(c.param.name); });
 
 // The picture is made at the first request with the control's size, black,
@@ -255,7 +260,9 @@ TEST(Picture, ShownUnscaledAndCrispAtAnyPixelRatio) {
     image.render(&shot);
     // Each device pixel shows one of the picture pixels it covers, unmixed
     // (at a whole ratio there is exactly one).
-    auto covered = [ratio](int d) { return std::pair{int(std::floor(d / ratio)), int(std::ceil((d + 1) / ratio)) - 1}; };
+    auto covered = [ratio](int d) {
+      return std::pair{int(std::floor(d / ratio)), int(std::ceil((d + 1) / ratio)) - 1};
+    };
     for (int y = 0; y < shot.height(); ++y) {
       for (int x = 0; x < shot.width(); ++x) {
         const auto [x0, x1] = covered(x);

@@ -54,43 +54,48 @@ void Key(Bar& b, Qt::Key k) { QTest::keyClick(&b, k); }
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, TrackBarChanges,
-    ::testing::Values(
-        ChangeCase{"ArrowSteps", 5,
-                   [](Bar& b) {
-                     Key(b, Qt::Key_Right);
-                     Key(b, Qt::Key_Right);
-                     Key(b, Qt::Key_Left);
-                   },
-                   {6, 7, 6}},
-        ChangeCase{"PageStepsOfTwo", 5,
-                   [](Bar& b) {
-                     Key(b, Qt::Key_PageUp);
-                     Key(b, Qt::Key_PageDown);
-                     Key(b, Qt::Key_PageDown);
-                   },
-                   {7, 5, 3}},
-        ChangeCase{"StepAtTheEndBringsNothing", 50, [](Bar& b) { Key(b, Qt::Key_Right); }, {}},
-        ChangeCase{"ProgramValuesRaiseNothing", 5,
-                   [](Bar& b) {
-                     b.SetPosition(9);
-                     b.setValue(12);
-                     b.setRange(1, 10);  // clamps the position to 10
-                   },
-                   {}},
-        ChangeCase{"FruitlessStepThenProgramValues", 50,
-                   [](Bar& b) {
-                     Key(b, Qt::Key_Right);
-                     b.SetPosition(10);
-                     b.SetPosition(50);
-                     Key(b, Qt::Key_Left);
-                   },
-                   {49}},
-        ChangeCase{"ClickOnTheGroovePagesOnce", 5,
-                   [](Bar& b) {
-                     const QRect groove = b.Part(QStyle::SC_SliderGroove);
-                     QTest::mouseClick(&b, Qt::LeftButton, Qt::NoModifier, QPoint(groove.right() - 2, groove.center().y()));
-                   },
-                   {7}}),
+    ::testing::Values(ChangeCase{"ArrowSteps",
+                                 5,
+                                 [](Bar& b) {
+                                   Key(b, Qt::Key_Right);
+                                   Key(b, Qt::Key_Right);
+                                   Key(b, Qt::Key_Left);
+                                 },
+                                 {6, 7, 6}},
+                      ChangeCase{"PageStepsOfTwo",
+                                 5,
+                                 [](Bar& b) {
+                                   Key(b, Qt::Key_PageUp);
+                                   Key(b, Qt::Key_PageDown);
+                                   Key(b, Qt::Key_PageDown);
+                                 },
+                                 {7, 5, 3}},
+                      ChangeCase{"StepAtTheEndBringsNothing", 50, [](Bar& b) { Key(b, Qt::Key_Right); }, {}},
+                      ChangeCase{"ProgramValuesRaiseNothing",
+                                 5,
+                                 [](Bar& b) {
+                                   b.SetPosition(9);
+                                   b.setValue(12);
+                                   b.setRange(1, 10);  // clamps the position to 10
+                                 },
+                                 {}},
+                      ChangeCase{"FruitlessStepThenProgramValues",
+                                 50,
+                                 [](Bar& b) {
+                                   Key(b, Qt::Key_Right);
+                                   b.SetPosition(10);
+                                   b.SetPosition(50);
+                                   Key(b, Qt::Key_Left);
+                                 },
+                                 {49}},
+                      ChangeCase{"ClickOnTheGroovePagesOnce",
+                                 5,
+                                 [](Bar& b) {
+                                   const QRect groove = b.Part(QStyle::SC_SliderGroove);
+                                   QTest::mouseClick(&b, Qt::LeftButton, Qt::NoModifier,
+                                                     QPoint(groove.right() - 2, groove.center().y()));
+                                 },
+                                 {7}}),
     [](const ::testing::TestParamInfo<ChangeCase>& c) { return std::string(c.param.name); });
 
 // A drag reports each new value once, in order, as it comes, and ends on the

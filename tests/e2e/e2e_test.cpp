@@ -87,7 +87,9 @@ class Sketchpad : public ::testing::Test {
   }
 
   // One xdotool run: its commands reach the X server in one go.
-  static void Xdotool(const QStringList& commands) { ASSERT_EQ(QProcess::execute("xdotool", commands), 0) << "xdotool"; }
+  static void Xdotool(const QStringList& commands) {
+    ASSERT_EQ(QProcess::execute("xdotool", commands), 0) << "xdotool";
+  }
   // xdotool's words for moving the pointer to a point of the client area, or
   // of the picture.
   static QStringList To(QPoint client) {
@@ -101,7 +103,10 @@ class Sketchpad : public ::testing::Test {
   }
   // The first row of a colour list (clBlack): a click there gives the list
   // the focus, and keys then walk it.
-  static QStringList ClickFirstRow(QPoint listTopLeft) { return To(listTopLeft + QPoint(20, 10)) << "click" << "1"; }
+  static QStringList ClickFirstRow(QPoint listTopLeft) {
+    return To(listTopLeft + QPoint(20, 10)) << "click"
+                                            << "1";
+  }
 
   QStringList arguments_;  // on the program's command line
   std::unique_ptr<XConnection> x_;
@@ -160,12 +165,16 @@ TEST_F(Sketchpad, DrawsARectangleWithThePickedToolAndColours) {
   const QPoint fillList(6, 288);
   // The pen: the list's first row, Tab to the width slider and five steps
   // right (a white pen 10 wide), Shift+Tab back and nine rows down (clRed).
-  Xdotool(ClickFirstRow(penList) << "key" << "Tab" << Keys("Right", 5) << "key" << "shift+Tab" << Keys("Down", 9));
+  Xdotool(ClickFirstRow(penList) << "key"
+                                 << "Tab" << Keys("Right", 5) << "key"
+                                 << "shift+Tab" << Keys("Down", 9));
   // The fill: ten rows down from clBlack, clLime.
   Xdotool(ClickFirstRow(fillList) << Keys("Down", 10));
   // The rectangle tool, and a drag from (100, 100) to (300, 250).
-  Xdotool(To({207, 91}) << "click" << "1");
-  Xdotool(ToPicture({100, 100}) << "mousedown" << "1" << ToPicture({200, 180}) << ToPicture({300, 250}) << "mouseup"
+  Xdotool(To({207, 91}) << "click"
+                        << "1");
+  Xdotool(ToPicture({100, 100}) << "mousedown"
+                                << "1" << ToPicture({200, 180}) << ToPicture({300, 250}) << "mouseup"
                                 << "1");
 
   const QColor red(255, 0, 0);
@@ -180,10 +189,11 @@ TEST_F(Sketchpad, DrawsARectangleWithThePickedToolAndColours) {
   // The box covers x 100..299 and y 100..249; the pen, 10 wide, is centred
   // on its edge lines, 5 pixels out and 4 in.
   const Spot spots[] = {
-      {{94, 175}, Qt::black}, {{95, 175}, red},  {{104, 175}, red},  {{105, 175}, lime}, {{293, 175}, lime},
-      {{294, 175}, red},      {{303, 175}, red}, {{304, 175}, Qt::black}, {{200, 94}, Qt::black},
-      {{200, 95}, red},       {{200, 104}, red}, {{200, 105}, lime}, {{200, 243}, lime}, {{200, 244}, red},
-      {{200, 253}, red},      {{200, 254}, Qt::black}, {{50, 50}, Qt::black}, {{500, 400}, Qt::black},
+      {{94, 175}, Qt::black}, {{95, 175}, red},        {{104, 175}, red}, {{105, 175}, lime},
+      {{293, 175}, lime},     {{294, 175}, red},       {{303, 175}, red}, {{304, 175}, Qt::black},
+      {{200, 94}, Qt::black}, {{200, 95}, red},        {{200, 104}, red}, {{200, 105}, lime},
+      {{200, 243}, lime},     {{200, 244}, red},       {{200, 253}, red}, {{200, 254}, Qt::black},
+      {{50, 50}, Qt::black},  {{500, 400}, Qt::black},
   };
   for (const Spot& s : spots)
     EXPECT_EQ(shot.pixelColor(kPicture + s.at), s.colour) << "picture " << s.at.x() << "," << s.at.y();
@@ -196,20 +206,27 @@ TEST_F(Sketchpad, DrawsARectangleWithThePickedToolAndColours) {
 TEST_F(Sketchpad, DrawsEveryTipOfAFastZigzag) {
   // A white pen 6 wide: the pen list's first row, Tab to the width slider,
   // one step right. Then the freehand pen.
-  Xdotool(ClickFirstRow({8, 32}) << "key" << "Tab" << "key" << "Right");
-  Xdotool(To({206, 51}) << "click" << "1");
+  Xdotool(ClickFirstRow({8, 32}) << "key"
+                                 << "Tab"
+                                 << "key"
+                                 << "Right");
+  Xdotool(To({206, 51}) << "click"
+                        << "1");
   std::vector<QPoint> tips;
   for (int i = 0; i <= 20; ++i) tips.emplace_back(40 + 25 * i, i % 2 == 0 ? 120 : 380);
-  QStringList burst = ToPicture({20, 250}) << "mousedown" << "1";
+  QStringList burst = ToPicture({20, 250}) << "mousedown"
+                                           << "1";
   for (const QPoint tip : tips) burst << ToPicture(tip);
-  burst << "mouseup" << "1";
+  burst << "mouseup"
+        << "1";
   Xdotool(burst);
 
   const QColor white(255, 255, 255);
   ASSERT_TRUE(WaitUntil([&] { return Shot().pixelColor(kPicture + tips.back()) == white; }))
       << "the stroke never reached its last point";
   const QImage shot = Shot();
-  for (const QPoint tip : tips) EXPECT_EQ(shot.pixelColor(kPicture + tip), white) << "tip " << tip.x() << "," << tip.y();
+  for (const QPoint tip : tips)
+    EXPECT_EQ(shot.pixelColor(kPicture + tip), white) << "tip " << tip.x() << "," << tip.y();
 }
 
 // The fill colour list's top strip, under the end of its label, belongs to
@@ -219,14 +236,23 @@ TEST_F(Sketchpad, DrawsEveryTipOfAFastZigzag) {
 TEST_F(Sketchpad, LabelStripReachesTheListAndAHeldButtonBlocksNothing) {
   // The fill: a click on the list's top strip (the label "farba výplne"
   // reaches down over it), then nine rows down from clBlack: clRed.
-  Xdotool(To({60, 292}) << "click" << "1" << Keys("Down", 9));
+  Xdotool(To({60, 292}) << "click"
+                        << "1" << Keys("Down", 9));
   // A white pen 6 wide, the rectangle tool.
-  Xdotool(ClickFirstRow({8, 32}) << "key" << "Tab" << "key" << "Right");
-  Xdotool(To({207, 91}) << "click" << "1");
+  Xdotool(ClickFirstRow({8, 32}) << "key"
+                                 << "Tab"
+                                 << "key"
+                                 << "Right");
+  Xdotool(To({207, 91}) << "click"
+                        << "1");
   // The right button held on the background while the left drags a
   // rectangle on the picture.
-  Xdotool(To({200, 400}) << "mousedown" << "3" << ToPicture({100, 100}) << "mousedown" << "1" << ToPicture({200, 180})
-                         << ToPicture({300, 250}) << "mouseup" << "1" << "mouseup" << "3");
+  Xdotool(To({200, 400}) << "mousedown"
+                         << "3" << ToPicture({100, 100}) << "mousedown"
+                         << "1" << ToPicture({200, 180}) << ToPicture({300, 250}) << "mouseup"
+                         << "1"
+                         << "mouseup"
+                         << "3");
   const QColor red(255, 0, 0);
   ASSERT_TRUE(WaitUntil([&] { return Shot().pixelColor(kPicture + QPoint(200, 175)) == red; }))
       << "no rectangle filled red";

@@ -2,17 +2,20 @@
 
 #include <QProcess>
 #include <QStandardPaths>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
 #include <iostream>
 #include <string>
+
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Xlib defines Bool and friends as macros, which Qt's headers refuse to follow.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 int WithXServer(std::initializer_list<const char*> tools, const std::function<int(XServer&)>& tests) {
   for (const char* tool : tools) {

@@ -4,6 +4,7 @@
 // as a user's would.
 #pragma once
 
+#include <sys/types.h>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
-#include <sys/types.h>
 #include <thread>
 #include <vector>
 

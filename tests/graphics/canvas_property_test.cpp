@@ -93,9 +93,8 @@ TEST(Extents, OutlinesAndFillsOfTheSameBox) {
   };
   for (const Row& row : rows) {
     const bool rect = std::string(row.shape) == "rect";
-    const Pixels p = Picture(608, 496, row.width, [&](TCanvas& c) {
-      rect ? c.Rectangle(100, 80, 300, 230) : c.Ellipse(100, 80, 300, 230);
-    });
+    const Pixels p = Picture(608, 496, row.width,
+                             [&](TCanvas& c) { rect ? c.Rectangle(100, 80, 300, 230) : c.Ellipse(100, 80, 300, 230); });
     EXPECT_EQ(Painted(p, 608), row.all) << row.shape << " w" << row.width << ": " << Text(Painted(p, 608));
     if (rect) {
       const TRect brush = BoundsOf(p, 608, [](Pixel v) { return v == 0xFFFF0000u; });
@@ -108,14 +107,15 @@ TEST(Extents, OutlinesAndFillsOfTheSameBox) {
 // Symmetry: the corners may come in any order.
 
 TEST(Symmetry, CornerOrderDoesNotMatter) {
-  const TRect boxes[] = {{100, 80, 300, 230}, {10, 10, 11, 11}, {10, 10, 12, 40}, {10, 10, 40, 12},
-                         {10, 10, 13, 13},    {5, 5, 60, 7},     {-20, 30, 70, 31}, {33, 21, 50, 60}};
+  const TRect boxes[] = {{100, 80, 300, 230}, {10, 10, 11, 11}, {10, 10, 12, 40},  {10, 10, 40, 12},
+                         {10, 10, 13, 13},    {5, 5, 60, 7},    {-20, 30, 70, 31}, {33, 21, 50, 60}};
   const int widths[] = {1, 2, 3, 10, 49};
   for (const bool rect : {true, false}) {
     for (const TRect& b : boxes) {
       for (const int w : widths) {
         const auto draw = [&](int x1, int y1, int x2, int y2) {
-          return Picture(160, 120, w, [&](TCanvas& c) { rect ? c.Rectangle(x1, y1, x2, y2) : c.Ellipse(x1, y1, x2, y2); });
+          return Picture(160, 120, w,
+                         [&](TCanvas& c) { rect ? c.Rectangle(x1, y1, x2, y2) : c.Ellipse(x1, y1, x2, y2); });
         };
         const Pixels first = draw(b.Left, b.Top, b.Right, b.Bottom);
         const Pixels orders[] = {draw(b.Right, b.Top, b.Left, b.Bottom), draw(b.Left, b.Bottom, b.Right, b.Top),
@@ -166,20 +166,24 @@ std::set<std::pair<int, int>> PaintedSet(const Pixels& p, int w) {
 }
 
 TEST(ThinLine, PixelCountEndsConnectivityAndReversal) {
-  const TPoint dirs[] = {{10, 5}, {-10, 5}, {10, -5}, {-10, -5}, {5, 10},  {-5, -10}, {7, 3},   {3, -7},
-                         {1, 0},  {0, 1},   {-1, 0},  {1, 1},    {-3, -3}, {100, 1},  {1, -100}, {2, 1},
-                         {-2, -1}, {6, 3},  {123, 77}, {-40, 41}, {200, 0}, {0, -150}};
+  const TPoint dirs[] = {{10, 5},  {-10, 5}, {10, -5},  {-10, -5}, {5, 10},  {-5, -10}, {7, 3},    {3, -7},
+                         {1, 0},   {0, 1},   {-1, 0},   {1, 1},    {-3, -3}, {100, 1},  {1, -100}, {2, 1},
+                         {-2, -1}, {6, 3},   {123, 77}, {-40, 41}, {200, 0}, {0, -150}};
   const TPoint from{300, 240};
   for (const TPoint d : dirs) {
     const TPoint to{from.X + d.X, from.Y + d.Y};
-    const auto forward = PaintedSet(Picture(608, 496, 1, [&](TCanvas& c) {
-      c.MoveTo(from.X, from.Y);
-      c.LineTo(to.X, to.Y);
-    }), 608);
-    const auto backward = PaintedSet(Picture(608, 496, 1, [&](TCanvas& c) {
-      c.MoveTo(to.X, to.Y);
-      c.LineTo(from.X, from.Y);
-    }), 608);
+    const auto forward = PaintedSet(Picture(608, 496, 1,
+                                            [&](TCanvas& c) {
+                                              c.MoveTo(from.X, from.Y);
+                                              c.LineTo(to.X, to.Y);
+                                            }),
+                                    608);
+    const auto backward = PaintedSet(Picture(608, 496, 1,
+                                             [&](TCanvas& c) {
+                                               c.MoveTo(to.X, to.Y);
+                                               c.LineTo(from.X, from.Y);
+                                             }),
+                                     608);
     const std::string at = "(" + std::to_string(d.X) + ", " + std::to_string(d.Y) + ")";
     EXPECT_EQ(forward.size(), std::size_t(std::max(std::abs(d.X), std::abs(d.Y)))) << at;
     EXPECT_TRUE(forward.count({from.X, from.Y})) << at << ": start not painted";
@@ -217,10 +221,12 @@ TEST(ThinLine, ExactTiesGoToTheSmallerCoordinate) {
       {{10, 10}, {16, 13}, {{10, 10}, {11, 10}, {12, 11}, {13, 11}, {14, 12}, {15, 12}}},
   };
   for (const Row& r : rows) {
-    const auto got = PaintedSet(Picture(30, 30, 1, [&](TCanvas& c) {
-      c.MoveTo(r.from.X, r.from.Y);
-      c.LineTo(r.to.X, r.to.Y);
-    }), 30);
+    const auto got = PaintedSet(Picture(30, 30, 1,
+                                        [&](TCanvas& c) {
+                                          c.MoveTo(r.from.X, r.from.Y);
+                                          c.LineTo(r.to.X, r.to.Y);
+                                        }),
+                                30);
     EXPECT_EQ(got, r.pixels) << "(" << r.from.X << ", " << r.from.Y << ") -> (" << r.to.X << ", " << r.to.Y << ")";
   }
 }
@@ -242,9 +248,15 @@ TEST(WideLine, DotSpansWidthAndIsRound) {
     const bool corner = p[std::size_t(box.Top) * 200 + box.Left] != kBlack;
     EXPECT_EQ(corner, w == 2) << "w" << w;
     const auto count = PaintedSet(p, 200).size();
-    if (w == 2) { EXPECT_EQ(count, 4u); }
-    if (w == 3) { EXPECT_EQ(count, 5u); }
-    if (w == 50) { EXPECT_EQ(count, 1960u); }
+    if (w == 2) {
+      EXPECT_EQ(count, 4u);
+    }
+    if (w == 3) {
+      EXPECT_EQ(count, 5u);
+    }
+    if (w == 50) {
+      EXPECT_EQ(count, 1960u);
+    }
   }
 }
 
@@ -253,8 +265,8 @@ TEST(WideLine, WidthAcrossTheLine) {
     TPoint d;
     int width;
   };
-  const Row rows[] = {{{120, 0}, 2},  {{120, 0}, 7},   {{-120, 0}, 50}, {{0, 120}, 4},  {{0, -120}, 33},
-                      {{120, 60}, 9}, {{120, -60}, 20}, {{90, 90}, 12}, {{-90, 90}, 5}, {{120, 35}, 50},
+  const Row rows[] = {{{120, 0}, 2},   {{120, 0}, 7},    {{-120, 0}, 50}, {{0, 120}, 4},  {{0, -120}, 33},
+                      {{120, 60}, 9},  {{120, -60}, 20}, {{90, 90}, 12},  {{-90, 90}, 5}, {{120, 35}, 50},
                       {{60, 120}, 10}, {{-30, 120}, 27}, {{120, 90}, 15}, {{120, 5}, 3}};
   const TPoint from{150, 150};
   for (const Row& r : rows) {
@@ -277,7 +289,9 @@ TEST(WideLine, WidthAcrossTheLine) {
     const double cut = r.width * L / std::max(std::abs(r.d.X), std::abs(r.d.Y));
     EXPECT_GE(run, cut - 1) << "(" << r.d.X << ", " << r.d.Y << ") w" << r.width;
     EXPECT_LE(run, cut + 3) << "(" << r.d.X << ", " << r.d.Y << ") w" << r.width;
-    if (r.d.X == 0 || r.d.Y == 0) { EXPECT_EQ(run, r.width) << "(" << r.d.X << ", " << r.d.Y << ")"; }
+    if (r.d.X == 0 || r.d.Y == 0) {
+      EXPECT_EQ(run, r.width) << "(" << r.d.X << ", " << r.d.Y << ")";
+    }
   }
 }
 
@@ -288,18 +302,22 @@ TEST(WideLine, RoundEndsAreWholeDots) {
   const TPoint dirs[] = {{80, 0}, {0, -80}, {60, 25}, {-25, 60}, {50, 50}};
   const TPoint from{120, 120};
   const auto dot = [](TPoint at, int w) {
-    return PaintedSet(Picture(260, 260, w, [&](TCanvas& c) {
-      c.MoveTo(at.X, at.Y);
-      c.LineTo(at.X, at.Y);
-    }), 260);
+    return PaintedSet(Picture(260, 260, w,
+                              [&](TCanvas& c) {
+                                c.MoveTo(at.X, at.Y);
+                                c.LineTo(at.X, at.Y);
+                              }),
+                      260);
   };
   for (const int w : widths) {
     for (const TPoint d : dirs) {
       const TPoint to{from.X + d.X, from.Y + d.Y};
-      const auto line = PaintedSet(Picture(260, 260, w, [&](TCanvas& c) {
-        c.MoveTo(from.X, from.Y);
-        c.LineTo(to.X, to.Y);
-      }), 260);
+      const auto line = PaintedSet(Picture(260, 260, w,
+                                           [&](TCanvas& c) {
+                                             c.MoveTo(from.X, from.Y);
+                                             c.LineTo(to.X, to.Y);
+                                           }),
+                                   260);
       auto dots = dot(from, w);
       const auto second = dot(to, w);
       dots.insert(second.begin(), second.end());
@@ -310,7 +328,8 @@ TEST(WideLine, RoundEndsAreWholeDots) {
       auto built = dots;
       for (int a = std::min(from.X, to.X); a <= std::max(from.X, to.X); ++a) {
         for (int b = std::min(from.Y, to.Y); b <= std::max(from.Y, to.Y); ++b) {
-          for (int k = -(w / 2); k <= (w - 1) / 2; ++k) built.insert(d.Y == 0 ? std::pair{a, b + k} : std::pair{a + k, b});
+          for (int k = -(w / 2); k <= (w - 1) / 2; ++k)
+            built.insert(d.Y == 0 ? std::pair{a, b + k} : std::pair{a + k, b});
         }
       }
       EXPECT_EQ(line, built) << "w" << w << " (" << d.X << ", " << d.Y << ")";
@@ -329,18 +348,22 @@ TEST(WideLine, ChainIsTheUnionOfItsSegments) {
     });
     std::set<std::pair<int, int>> parts;
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
-      const auto seg = PaintedSet(Picture(200, 200, w, [&](TCanvas& c) {
-        c.MoveTo(chain[i].X, chain[i].Y);
-        c.LineTo(chain[i + 1].X, chain[i + 1].Y);
-      }), 200);
+      const auto seg = PaintedSet(Picture(200, 200, w,
+                                          [&](TCanvas& c) {
+                                            c.MoveTo(chain[i].X, chain[i].Y);
+                                            c.LineTo(chain[i + 1].X, chain[i + 1].Y);
+                                          }),
+                                  200);
       parts.insert(seg.begin(), seg.end());
     }
     // The chain also starts with a zero-length LineTo at its first point.
     if (w > 1) {
-      const auto dot = PaintedSet(Picture(200, 200, w, [&](TCanvas& c) {
-        c.MoveTo(chain[0].X, chain[0].Y);
-        c.LineTo(chain[0].X, chain[0].Y);
-      }), 200);
+      const auto dot = PaintedSet(Picture(200, 200, w,
+                                          [&](TCanvas& c) {
+                                            c.MoveTo(chain[0].X, chain[0].Y);
+                                            c.LineTo(chain[0].X, chain[0].Y);
+                                          }),
+                                  200);
       parts.insert(dot.begin(), dot.end());
     }
     EXPECT_EQ(PaintedSet(whole, 200), parts) << "w" << w;
@@ -376,13 +399,18 @@ TEST(Clipping, SmallBitmapIsAWindowOfABigOne) {
     std::function<void(TCanvas&, int dx, int dy)> draw;
   };
   const Row rows[] = {
-      {"thin lines", 1, [](TCanvas& c, int dx, int dy) {
-         c.MoveTo(-30 + dx, 10 + dy), c.LineTo(80 + dx, 33 + dy), c.LineTo(20 + dx, -50 + dy), c.LineTo(56 + dx, 60 + dy);
+      {"thin lines", 1,
+       [](TCanvas& c, int dx, int dy) {
+         c.MoveTo(-30 + dx, 10 + dy), c.LineTo(80 + dx, 33 + dy), c.LineTo(20 + dx, -50 + dy),
+             c.LineTo(56 + dx, 60 + dy);
        }},
-      {"wide lines", 7, [](TCanvas& c, int dx, int dy) {
-         c.MoveTo(-30 + dx, 10 + dy), c.LineTo(80 + dx, 33 + dy), c.LineTo(20 + dx, -50 + dy), c.LineTo(56 + dx, 42 + dy);
+      {"wide lines", 7,
+       [](TCanvas& c, int dx, int dy) {
+         c.MoveTo(-30 + dx, 10 + dy), c.LineTo(80 + dx, 33 + dy), c.LineTo(20 + dx, -50 + dy),
+             c.LineTo(56 + dx, 42 + dy);
        }},
-      {"very wide line", 40, [](TCanvas& c, int dx, int dy) { c.MoveTo(-5 + dx, 50 + dy), c.LineTo(70 + dx, -8 + dy); }},
+      {"very wide line", 40,
+       [](TCanvas& c, int dx, int dy) { c.MoveTo(-5 + dx, 50 + dy), c.LineTo(70 + dx, -8 + dy); }},
       {"rect", 1, [](TCanvas& c, int dx, int dy) { c.Rectangle(-10 + dx, 5 + dy, 40 + dx, 90 + dy); }},
       {"wide rect", 12, [](TCanvas& c, int dx, int dy) { c.Rectangle(50 + dx, -20 + dy, 3 + dx, 41 + dy); }},
       {"ellipse", 1, [](TCanvas& c, int dx, int dy) { c.Ellipse(-40 + dx, -10 + dy, 50 + dx, 60 + dy); }},
@@ -465,12 +493,9 @@ TEST(ExtremeCoordinates, SameGeometryAsModerateCoordinates) {
 // vertical side, on a nearly flat top and on a diagonal stretch of the arc.
 TEST(ExtremeCoordinates, HugeEllipsesMatchTheReference) {
   constexpr int kS = 64;
-  const reference::Coord boxes[][4] = {{-32768, -32768, 32767, 32767},
-                                       {-32768, -32768, 1, 32767},
-                                       {-32768, 0, 32767, 32767},
-                                       {-27937, -27937, 4831, 4831},
-                                       {32767, 20, -32768, 32767},
-                                       {40, 32767, -32768, -32768}};
+  const reference::Coord boxes[][4] = {{-32768, -32768, 32767, 32767}, {-32768, -32768, 1, 32767},
+                                       {-32768, 0, 32767, 32767},      {-27937, -27937, 4831, 4831},
+                                       {32767, 20, -32768, 32767},     {40, 32767, -32768, -32768}};
   for (const int w : {1, 5, 50}) {
     for (const auto& b : boxes) {
       TBitmap bitmap(kS, kS);
@@ -544,7 +569,7 @@ TEST(Snapshot, AssignMakesAnIndependentCopy) {
 // copy, whatever happened to either bitmap since the snapshot was taken.
 TEST(Snapshot, DrawBackEqualsAFullCopy) {
   constexpr int kW = 48, kH = 36;
-  using Step = std::function<void(TBitmap& image, TBitmap& snap, TBitmap& other)>;
+  using Step = std::function<void(TBitmap & image, TBitmap & snap, TBitmap & other)>;
   struct Row {
     const char* name;
     Step between;
@@ -572,7 +597,8 @@ TEST(Snapshot, DrawBackEqualsAFullCopy) {
          image.Canvas().FillRect(2, 2, 6, 6);
          snap.Canvas().FillRect(30, 20, 40, 30);
        }},
-      {"direct writes to the snapshot", [](TBitmap&, TBitmap& snap, TBitmap&) { snap.MutableBits()[kW * 30 + 40] = 0xFF0000FEu; }},
+      {"direct writes to the snapshot",
+       [](TBitmap&, TBitmap& snap, TBitmap&) { snap.MutableBits()[kW * 30 + 40] = 0xFF0000FEu; }},
       {"a newer snapshot taken",
        [](TBitmap& image, TBitmap&, TBitmap& other) {
          image.Canvas().FillRect(0, 0, 5, 5);
@@ -580,15 +606,18 @@ TEST(Snapshot, DrawBackEqualsAFullCopy) {
          image.Canvas().FillRect(40, 30, 45, 35);
        }},
       {"image assigned from elsewhere", [](TBitmap& image, TBitmap&, TBitmap& other) { image.Assign(other); }},
-      {"image assigned another size", [](TBitmap& image, TBitmap&, TBitmap&) { image.Assign(TBitmap(20, 50, kWhite)); }},
+      {"image assigned another size",
+       [](TBitmap& image, TBitmap&, TBitmap&) { image.Assign(TBitmap(20, 50, kWhite)); }},
       {"snapshot assigned from elsewhere", [](TBitmap&, TBitmap& snap, TBitmap& other) { snap.Assign(other); }},
       {"another bitmap drawn on the image",
        [](TBitmap& image, TBitmap&, TBitmap& other) { image.Canvas().Draw(7, 9, other); }},
-      {"image assigned from the snapshot then drawn on", [&](TBitmap& image, TBitmap& snap, TBitmap&) {
+      {"image assigned from the snapshot then drawn on",
+       [&](TBitmap& image, TBitmap& snap, TBitmap&) {
          image.Assign(snap);
          shapes(image.Canvas());
        }},
-      {"preview cycles", [&](TBitmap& image, TBitmap& snap, TBitmap&) {
+      {"preview cycles",
+       [&](TBitmap& image, TBitmap& snap, TBitmap&) {
          for (int i = 0; i < 4; ++i) {
            image.Canvas().Draw(0, 0, snap);
            image.Canvas().Ellipse(i, 2 * i, 30 + 3 * i, 25 - i);
@@ -630,7 +659,9 @@ TEST(Snapshot, DrawBackEqualsAFullCopy) {
     EXPECT_TRUE(Holds(got, changed)) << row.name << ": returned " << Text(got) << ", changed " << Text(changed);
     EXPECT_TRUE(Holds({0, 0, image.Width(), image.Height()}, got)) << row.name << ": " << Text(got);
     EXPECT_EQ(calls, got.IsEmpty() ? 0 : 1) << row.name;
-    if (calls == 1) { EXPECT_EQ(reported, got) << row.name; }
+    if (calls == 1) {
+      EXPECT_EQ(reported, got) << row.name;
+    }
   }
 }
 
@@ -723,19 +754,47 @@ TEST(Repaint, WhatDrawsNothingReportsNothing) {
   const TBitmap empty;
   const TBitmap small(3, 3, kWhite);
   const Row rows[] = {
-      {"thin zero-length line", [](TCanvas& c) { c.Pen.Width = 1, c.MoveTo(5, 5); return c.LineTo(5, 5); }},
+      {"thin zero-length line",
+       [](TCanvas& c) {
+         c.Pen.Width = 1, c.MoveTo(5, 5);
+         return c.LineTo(5, 5);
+       }},
       {"rect 0 wide", [](TCanvas& c) { return c.Rectangle(10, 10, 10, 50); }},
       {"rect 0 high", [](TCanvas& c) { return c.Rectangle(10, 10, 50, 10); }},
-      {"thin rect 1x1", [](TCanvas& c) { c.Pen.Width = 1; return c.Rectangle(10, 10, 11, 11); }},
-      {"ellipse 0 wide", [](TCanvas& c) { c.Pen.Width = 9; return c.Ellipse(10, 10, 10, 50); }},
-      {"thin ellipse 1x1", [](TCanvas& c) { c.Pen.Width = 1; return c.Ellipse(10, 10, 11, 11); }},
+      {"thin rect 1x1",
+       [](TCanvas& c) {
+         c.Pen.Width = 1;
+         return c.Rectangle(10, 10, 11, 11);
+       }},
+      {"ellipse 0 wide",
+       [](TCanvas& c) {
+         c.Pen.Width = 9;
+         return c.Ellipse(10, 10, 10, 50);
+       }},
+      {"thin ellipse 1x1",
+       [](TCanvas& c) {
+         c.Pen.Width = 1;
+         return c.Ellipse(10, 10, 11, 11);
+       }},
       {"reversed fill", [](TCanvas& c) { return c.FillRect(20, 20, 10, 30); }},
       {"empty fill", [](TCanvas& c) { return c.FillRect(5, 5, 5, 9); }},
       {"empty bitmap", [&](TCanvas& c) { return c.Draw(3, 3, empty); }},
       {"bitmap drawn far off", [&](TCanvas& c) { return c.Draw(1000, 5, small); }},
-      {"line far off", [](TCanvas& c) { c.Pen.Width = 20, c.MoveTo(1000, 1000); return c.LineTo(2000, 1500); }},
-      {"rect far off", [](TCanvas& c) { c.Pen.Width = 20; return c.Rectangle(-500, -500, -200, 40); }},
-      {"ellipse far off", [](TCanvas& c) { c.Pen.Width = 20; return c.Ellipse(20, 700, 90, 300); }},
+      {"line far off",
+       [](TCanvas& c) {
+         c.Pen.Width = 20, c.MoveTo(1000, 1000);
+         return c.LineTo(2000, 1500);
+       }},
+      {"rect far off",
+       [](TCanvas& c) {
+         c.Pen.Width = 20;
+         return c.Rectangle(-500, -500, -200, 40);
+       }},
+      {"ellipse far off",
+       [](TCanvas& c) {
+         c.Pen.Width = 20;
+         return c.Ellipse(20, 700, 90, 300);
+       }},
       {"fill far off", [](TCanvas& c) { return c.FillRect(-500, 0, -100, 40); }},
   };
   for (const Row& row : rows) {
@@ -776,14 +835,38 @@ TEST(Repaint, EveryShapeReportsItsClippedChange) {
   };
   const TBitmap source(30, 30, kWhite);
   const Row rows[] = {
-      {"line over the corner", [](TCanvas& c) { c.Pen.Width = 11, c.MoveTo(-10, -10); return c.LineTo(15, 5); }},
-      {"thin line across", [](TCanvas& c) { c.MoveTo(-100, 20); return c.LineTo(200, 25); }},
-      {"rect over the edge", [](TCanvas& c) { c.Pen.Width = 6; return c.Rectangle(50, 40, 90, 70); }},
-      {"ellipse over the edge", [](TCanvas& c) { c.Pen.Width = 4; return c.Ellipse(-20, 10, 30, 100); }},
+      {"line over the corner",
+       [](TCanvas& c) {
+         c.Pen.Width = 11, c.MoveTo(-10, -10);
+         return c.LineTo(15, 5);
+       }},
+      {"thin line across",
+       [](TCanvas& c) {
+         c.MoveTo(-100, 20);
+         return c.LineTo(200, 25);
+       }},
+      {"rect over the edge",
+       [](TCanvas& c) {
+         c.Pen.Width = 6;
+         return c.Rectangle(50, 40, 90, 70);
+       }},
+      {"ellipse over the edge",
+       [](TCanvas& c) {
+         c.Pen.Width = 4;
+         return c.Ellipse(-20, 10, 30, 100);
+       }},
       {"fill over the edge", [](TCanvas& c) { return c.FillRect(60, -5, 70, 5); }},
       {"draw over the edge", [&](TCanvas& c) { return c.Draw(50, 30, source); }},
-      {"dot in a corner", [](TCanvas& c) { c.Pen.Width = 30, c.MoveTo(63, 47); return c.LineTo(63, 47); }},
-      {"ellipse around the bitmap", [](TCanvas& c) { c.Pen.Width = 3; return c.Ellipse(-100000, -100000, 100000, 100000); }},
+      {"dot in a corner",
+       [](TCanvas& c) {
+         c.Pen.Width = 30, c.MoveTo(63, 47);
+         return c.LineTo(63, 47);
+       }},
+      {"ellipse around the bitmap",
+       [](TCanvas& c) {
+         c.Pen.Width = 3;
+         return c.Ellipse(-100000, -100000, 100000, 100000);
+       }},
   };
   for (const Row& row : rows) {
     TBitmap b(64, 48);
@@ -824,7 +907,11 @@ TEST(PenPosition, OnlyMoveToAndLineToMoveIt) {
       {"Ellipse", [](TCanvas& c) { c.Pen.Width = 5, c.Ellipse(1, 2, 30, 40); }, {7, 9}},
       {"FillRect", [](TCanvas& c) { c.FillRect(1, 2, 30, 40); }, {7, 9}},
       {"Draw", [&](TCanvas& c) { c.Draw(3, 3, source); }, {7, 9}},
-      {"pen change", [](TCanvas& c) { c.Pen = {clRed, 4}; }, {7, 9}},
+      {"pen change",
+       [](TCanvas& c) {
+         c.Pen = {clRed, 4};
+       },
+       {7, 9}},
   };
   for (const Row& row : rows) {
     TBitmap b(40, 40);

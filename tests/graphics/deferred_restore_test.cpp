@@ -118,8 +118,10 @@ class Generator {
       const int target = Int(-1, kSnapshots - 1);  // the picture or a snapshot
       const int op = Int(0, 2), x1 = X(), y1 = Y(), x2 = X(), y2 = Y(), pen = PenWidth();
       const Pixel pc = Colour();
-      s << (op == 0 ? "line" : op == 1 ? "fill" : "ellipse") << " on " << target << " " << x1 << " " << y1 << " "
-        << x2 << " " << y2 << " pen " << pen;
+      s << (op == 0   ? "line"
+            : op == 1 ? "fill"
+                      : "ellipse")
+        << " on " << target << " " << x1 << " " << y1 << " " << x2 << " " << y2 << " pen " << pen;
       step = [=](World& w) {
         if (target >= 0 && !w.snaps[std::size_t(target)]) return TRect{};
         TCanvas& c = w.Target(target).Canvas();
@@ -155,7 +157,10 @@ class Generator {
       };
     } else if (kind < 74) {
       const int what = Int(0, 3);
-      s << (what == 0 ? "destroy snap " : what == 1 ? "empty snap " : what == 2 ? "odd-sized snap " : "self-assign snap ")
+      s << (what == 0   ? "destroy snap "
+            : what == 1 ? "empty snap "
+            : what == 2 ? "odd-sized snap "
+                        : "self-assign snap ")
         << k;
       step = [=, fill = Colour()](World& w) {
         auto& snap = w.snaps[std::size_t(k)];
@@ -243,8 +248,8 @@ World MakeWorld(int w, int h, std::uint64_t seed) {
 
 // Compares everything two worlds show; reading settles a lazy one.
 void ExpectSame(const World& eager, const World& lazy, const std::string& history) {
-  const std::string diff = DiffPixels(Copy(*eager.image).data(), Copy(*lazy.image).data(), eager.image->Width(),
-                                      eager.image->Height());
+  const std::string diff =
+      DiffPixels(Copy(*eager.image).data(), Copy(*lazy.image).data(), eager.image->Width(), eager.image->Height());
   ASSERT_TRUE(diff.empty()) << "picture differs: " << diff << "\n" << history;
   for (std::size_t k = 0; k < kSnapshots; ++k) {
     ASSERT_EQ(bool(eager.snaps[k]), bool(lazy.snaps[k]));
@@ -313,7 +318,9 @@ TEST(DeferredRestore, RubberBandStepsEqualAPlainCopy) {
       // A wide outline whose brush, at the second step, lies where the first
       // step's outline was.
       {"wide pen, ellipse narrowed", 6, {{true, 13, 23, 58, 34}, {true, 13, 23, 33, 34}}},
-      {"thin pen, ellipse grown and shrunk", 1, {{true, 10, 10, 20, 15}, {true, 10, 10, 60, 44}, {true, 10, 10, 30, 12}}},
+      {"thin pen, ellipse grown and shrunk",
+       1,
+       {{true, 10, 10, 20, 15}, {true, 10, 10, 60, 44}, {true, 10, 10, 30, 12}}},
       {"wide pen, rectangle then ellipse", 9, {{false, 5, 40, 60, 3}, {true, 5, 40, 40, 20}, {false, 5, 40, 6, 41}}},
       {"past the edges", 17, {{true, -20, -5, 70, 50}, {false, 30, 30, -9, 60}, {true, 30, 30, 31, 31}}},
   };
@@ -346,7 +353,7 @@ TEST(DeferredRestore, RubberBandStepsEqualAPlainCopy) {
 // inside the first shape's brush must be painted over by the second.
 TEST(DeferredRestore, BrushRunsEndAtEveryOtherWrite) {
   constexpr int kW = 64, kH = 48;
-  using Between = std::function<void(TBitmap& image, TBitmap& snap)>;
+  using Between = std::function<void(TBitmap & image, TBitmap & snap)>;
   const std::pair<const char*, Between> rows[] = {
       {"nothing", [](TBitmap&, TBitmap&) {}},
       {"direct write",
@@ -401,8 +408,8 @@ TEST(DeferredRestore, BrushRunsEndAtEveryOtherWrite) {
           result[plain] = Copy(image);
         }
         const std::string diff = DiffPixels(result[1].data(), result[0].data(), kW, kH);
-        EXPECT_TRUE(diff.empty()) << (ellipse ? "ellipse, " : "rectangle, ") << (back ? "" : "not drawn back, ")
-                                  << name << ": " << diff;
+        EXPECT_TRUE(diff.empty()) << (ellipse ? "ellipse, " : "rectangle, ") << (back ? "" : "not drawn back, ") << name
+                                  << ": " << diff;
       }
     }
   }

@@ -65,8 +65,9 @@ std::vector<DrawCase> ReadCases(const std::string& path) {
       cmd.kind = word == "moveto" ? Command::Kind::MoveTo : Command::Kind::LineTo;
       coords = 2;
     } else if (word == "rect" || word == "ellipse" || word == "fillrect") {
-      cmd.kind = word == "rect" ? Command::Kind::Rectangle
-                                : word == "ellipse" ? Command::Kind::Ellipse : Command::Kind::FillRect;
+      cmd.kind = word == "rect"      ? Command::Kind::Rectangle
+                 : word == "ellipse" ? Command::Kind::Ellipse
+                                     : Command::Kind::FillRect;
       coords = 4;
     } else {
       Fail(path, number, "unknown command '" + word + "'");

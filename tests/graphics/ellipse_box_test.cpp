@@ -39,7 +39,8 @@ Picture Canvas(int W, int H, int m, int pen) {
   c.Brush.Color = graphics::clRed;
   c.Ellipse(m, m, m + W, m + H);
   const Pixel* bits = bitmap.Bits();
-  return {bitmap.Width(), bitmap.Height(), std::vector<Pixel>(bits, bits + std::size_t(bitmap.Width()) * bitmap.Height())};
+  return {bitmap.Width(), bitmap.Height(),
+          std::vector<Pixel>(bits, bits + std::size_t(bitmap.Width()) * bitmap.Height())};
 }
 Picture Reference(int W, int H, int m, int pen) {
   reference::Surface s(W + 2 * m, H + 2 * m);
@@ -129,7 +130,8 @@ TEST(EllipseBox, ThinOutlineReachesEverySideOfEveryBox) {
       for (Coord y = H - 1 - reached; y <= reached; ++y) {
         const auto row = [&](const Picture& p) { return p.pixels.begin() + std::ptrdiff_t(y + 1) * p.width; };
         if (!std::equal(row(before), row(before) + before.width, row(fast))) {
-          if (!fail(W, H, "row " + std::to_string(y) + " changed; the walk reached row " + std::to_string(reached))) break;
+          if (!fail(W, H, "row " + std::to_string(y) + " changed; the walk reached row " + std::to_string(reached)))
+            break;
         }
       }
     }

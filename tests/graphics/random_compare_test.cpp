@@ -89,25 +89,30 @@ class Twin {
   }
 
   testing::AssertionResult LineTo(int x, int y) {
-    return Run("LineTo", {x, y}, [&] { return Canvas().LineTo(x, y); }, [&] { return ref_.LineTo(x, y); });
+    return Run(
+        "LineTo", {x, y}, [&] { return Canvas().LineTo(x, y); }, [&] { return ref_.LineTo(x, y); });
   }
   testing::AssertionResult Rectangle(int x1, int y1, int x2, int y2) {
-    return Run("Rectangle", {x1, y1, x2, y2}, [&] { return Canvas().Rectangle(x1, y1, x2, y2); },
-               [&] { return ref_.Rectangle(x1, y1, x2, y2); });
+    return Run(
+        "Rectangle", {x1, y1, x2, y2}, [&] { return Canvas().Rectangle(x1, y1, x2, y2); },
+        [&] { return ref_.Rectangle(x1, y1, x2, y2); });
   }
   testing::AssertionResult Ellipse(int x1, int y1, int x2, int y2) {
-    return Run("Ellipse", {x1, y1, x2, y2}, [&] { return Canvas().Ellipse(x1, y1, x2, y2); },
-               [&] { return ref_.Ellipse(x1, y1, x2, y2); });
+    return Run(
+        "Ellipse", {x1, y1, x2, y2}, [&] { return Canvas().Ellipse(x1, y1, x2, y2); },
+        [&] { return ref_.Ellipse(x1, y1, x2, y2); });
   }
   testing::AssertionResult FillRect(int x1, int y1, int x2, int y2) {
-    return Run("FillRect", {x1, y1, x2, y2}, [&] { return Canvas().FillRect(x1, y1, x2, y2); },
-               [&] { return ref_.FillRect(x1, y1, x2, y2); });
+    return Run(
+        "FillRect", {x1, y1, x2, y2}, [&] { return Canvas().FillRect(x1, y1, x2, y2); },
+        [&] { return ref_.FillRect(x1, y1, x2, y2); });
   }
   testing::AssertionResult Draw(int x, int y, const TBitmap& source) {
     std::ostringstream what;
     what << "Draw of " << source.Width() << "x" << source.Height() << " at";
-    return Run(what.str(), {x, y}, [&] { return Canvas().Draw(x, y, source); },
-               [&] { return ref_.Draw(x, y, source.Bits(), source.Width(), source.Height()); });
+    return Run(
+        what.str(), {x, y}, [&] { return Canvas().Draw(x, y, source); },
+        [&] { return ref_.Draw(x, y, source.Bits(), source.Width(), source.Height()); });
   }
 
  private:
@@ -136,8 +141,8 @@ class Twin {
     }
     const reference::Box box = reference::BoundsOnRaster(painted, w, h);
     if (!box.Empty() && !(Holds(got, box.left, box.top) && Holds(got, box.right - 1, box.bottom - 1))) {
-      why << "\n returned " << Text(got) << " misses painted pixels; they span [" << box.left << ", " << box.top
-          << ", " << box.right << ", " << box.bottom << ")";
+      why << "\n returned " << Text(got) << " misses painted pixels; they span [" << box.left << ", " << box.top << ", "
+          << box.right << ", " << box.bottom << ")";
     }
     int unreported = 0;
     for (int y = 0; y < h; ++y) {
@@ -296,8 +301,7 @@ TEST(RandomCompare, Chains) {
 }
 
 // Rectangle and ellipse share their inputs: random boxes, corners in any order.
-void CompareBoxes(std::uint64_t seed, int trials,
-                  testing::AssertionResult (Twin::*draw)(int, int, int, int)) {
+void CompareBoxes(std::uint64_t seed, int trials, testing::AssertionResult (Twin::*draw)(int, int, int, int)) {
   Rng rng(seed);
   int failures = 0;
   for (int i = 0; i < trials; ++i) {

@@ -56,8 +56,8 @@ std::vector<Span> JumpedRuns(i64 w, i64 h, i64 y0, i64 y1, i64 wx0, i64 wx1) {
     const bool we = want[i].Empty(), ge = got[i].Empty();
     if (we != ge || (!we && (want[i].hi != got[i].hi || want[i].lo != got[i].lo))) {
       return ::testing::AssertionFailure()
-             << "row " << y0 + i64(i) << ": walked " << (we ? "empty" : "") << " [" << want[i].lo << ", "
-             << want[i].hi << "], jumped " << (ge ? "empty" : "") << " [" << got[i].lo << ", " << got[i].hi << "]";
+             << "row " << y0 + i64(i) << ": walked " << (we ? "empty" : "") << " [" << want[i].lo << ", " << want[i].hi
+             << "], jumped " << (ge ? "empty" : "") << " [" << got[i].lo << ", " << got[i].hi << "]";
     }
   }
   return ::testing::AssertionSuccess();
@@ -107,7 +107,8 @@ TEST(QuarterEntry, EntersWhereWalkingTheWholeQuarterGets) {
   };
   // Walks that stop above the bottom row (short ones and ones long enough
   // to be entered by search), and ones that reach it.
-  const Box boxes[] = {{3, 10}, {5, 200}, {20, 465}, {3, 20000}, {4, 30000}, {7, 60001}, {400, 90}, {41, 41}, {2000, 100000}};
+  const Box boxes[] = {{3, 10},    {5, 200},  {20, 465}, {3, 20000},    {4, 30000},
+                       {7, 60001}, {400, 90}, {41, 41},  {2000, 100000}};
   for (const Box& b : boxes) {
     std::vector<std::pair<i64, i64>> quarter;
     for (QuarterWalk walk(b.w, b.h); !walk.Done(); walk.Step()) quarter.push_back({walk.x, walk.y});
@@ -115,11 +116,11 @@ TEST(QuarterEntry, EntersWhereWalkingTheWholeQuarterGets) {
     for (const i64 X : {b.w - 1, b.w / 2 + 1, b.w / 2, b.w / 2 - 1}) {
       for (int k = 0; k <= 9; ++k) {
         const i64 Y = b.h / 2 + (b.h - b.h / 2) * k / 9 + (k == 9 ? 1 : 0);  // k = 9: below the box
-        const auto want = std::find_if(quarter.begin(), quarter.end(),
-                                       [&](const auto& p) { return p.first <= X && p.second >= Y; });
+        const auto want =
+            std::find_if(quarter.begin(), quarter.end(), [&](const auto& p) { return p.first <= X && p.second >= Y; });
         QuarterWalk got = graphics::raster::EnterQuarter(b.w, b.h, X, Y);
-        const std::string at = std::to_string(b.w) + " x " + std::to_string(b.h) + " entered at x <= " +
-                               std::to_string(X) + ", y >= " + std::to_string(Y);
+        const std::string at = std::to_string(b.w) + " x " + std::to_string(b.h) +
+                               " entered at x <= " + std::to_string(X) + ", y >= " + std::to_string(Y);
         if (want == quarter.end()) {
           EXPECT_TRUE(got.Done()) << at << ": (" << got.x << ", " << got.y << ")";
           continue;
@@ -280,7 +281,8 @@ TEST(WideEllipse, RowUnionEqualsEveryStepPainted) {
       for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 48; ++x) {
           if (fast.PixelAt(x, y) == 0xFF000000u) continue;
-          bbox = {std::min(bbox.Left, x), std::min(bbox.Top, y), std::max(bbox.Right, x + 1), std::max(bbox.Bottom, y + 1)};
+          bbox = {std::min(bbox.Left, x), std::min(bbox.Top, y), std::max(bbox.Right, x + 1),
+                  std::max(bbox.Bottom, y + 1)};
         }
       }
       if (bbox.Right < 0) bbox = {};

@@ -42,7 +42,6 @@ void AddPoint(Shape& s, Point p) { s.push_back({p.y, p.x, p.x}); }
 
 void Append(Shape& to, const Shape& from) { to.insert(to.end(), from.begin(), from.end()); }
 
-
 struct NormalBox {
   Coord l, t, r, b;
   Coord W() const { return r - l; }
@@ -58,7 +57,8 @@ NormalBox Normalise(Coord x1, Coord y1, Coord x2, Coord y2) {
 // one LineTo with the pen: a rectangle's outline, and what an ellipse too
 // thin for its walk paints.
 Shape BoxOutline(const NormalBox& box, int width) {
-  const Point corners[] = {{box.l, box.t}, {box.r - 1, box.t}, {box.r - 1, box.b - 1}, {box.l, box.b - 1}, {box.l, box.t}};
+  const Point corners[] = {
+      {box.l, box.t}, {box.r - 1, box.t}, {box.r - 1, box.b - 1}, {box.l, box.b - 1}, {box.l, box.t}};
   Shape s;
   for (int i = 0; i < 4; ++i) Append(s, Line(corners[i], corners[i + 1], width));
   return s;
@@ -114,8 +114,8 @@ std::vector<Point> EllipseQuarter(Coord W, Coord H) {
 Shape FillBetweenExtremes(const std::vector<Point>& pixels) {
   Shape fill;
   if (pixels.empty()) return fill;
-  const auto [low, high] = std::minmax_element(pixels.begin(), pixels.end(),
-                                               [](const Point& a, const Point& b) { return a.y < b.y; });
+  const auto [low, high] =
+      std::minmax_element(pixels.begin(), pixels.end(), [](const Point& a, const Point& b) { return a.y < b.y; });
   const Coord top = low->y;
   std::vector<std::pair<Coord, Coord>> rows(static_cast<std::size_t>(high->y - top + 1), {1, 0});
   for (const Point& p : pixels) {
@@ -203,11 +203,13 @@ Shape WideBody(Point p1, Point p2, int width) {
   Shape body;
   if (dx == 0 && dy == 0) return body;
   if (dy == 0) {
-    for (Coord y = p1.y - w / 2; y <= p1.y - w / 2 + w - 1; ++y) body.push_back({y, std::min(p1.x, p2.x), std::max(p1.x, p2.x)});
+    for (Coord y = p1.y - w / 2; y <= p1.y - w / 2 + w - 1; ++y)
+      body.push_back({y, std::min(p1.x, p2.x), std::max(p1.x, p2.x)});
     return body;
   }
   if (dx == 0) {
-    for (Coord y = std::min(p1.y, p2.y); y <= std::max(p1.y, p2.y); ++y) body.push_back({y, p1.x - w / 2, p1.x - w / 2 + w - 1});
+    for (Coord y = std::min(p1.y, p2.y); y <= std::max(p1.y, p2.y); ++y)
+      body.push_back({y, p1.x - w / 2, p1.x - w / 2 + w - 1});
     return body;
   }
 

@@ -32,8 +32,8 @@ TEST(ReferenceRaster, ReproducesEveryPicture) {
 TEST(ReferenceRaster, SkippedEllipseStepsPaintNothingOnTheRaster) {
   constexpr int kW = 40, kH = 30;
   const reference::Box raster{0, 0, kW, kH};
-  const reference::Coord boxes[][4] = {{-60, -50, 25, 20}, {10, -80, 90, 15}, {-30, 5, 70, 29},
-                                       {35, 25, -100, 120}, {-5, -5, 45, 35}, {2, 3, 38, 4}};
+  const reference::Coord boxes[][4] = {{-60, -50, 25, 20},  {10, -80, 90, 15}, {-30, 5, 70, 29},
+                                       {35, 25, -100, 120}, {-5, -5, 45, 35},  {2, 3, 38, 4}};
   for (const int w : {2, 7, 30, 50}) {
     for (const auto& b : boxes) {
       const auto culled = reference::EllipseShapes(b[0], b[1], b[2], b[3], w, &raster).outline;

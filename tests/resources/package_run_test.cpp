@@ -41,7 +41,8 @@ TEST(ExtractedPackage, ShowsItsWindowAndEndsWithStatusZeroWhenClosed) {
   QTemporaryDir root;
   QTemporaryDir runtimeDir;
   ASSERT_TRUE(root.isValid() && runtimeDir.isValid());
-  ASSERT_EQ(QProcess::execute("dpkg-deb", {"-x", g_package, root.path()}), 0) << "dpkg-deb -x " << g_package.toStdString();
+  ASSERT_EQ(QProcess::execute("dpkg-deb", {"-x", g_package, root.path()}), 0)
+      << "dpkg-deb -x " << g_package.toStdString();
   const QString program = root.filePath("usr/bin/sketchpad");
   ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
 

@@ -16,12 +16,11 @@ namespace {
 // rest, since a drag is mostly moves. 0xFF alone is Close, so that a random
 // stream seldom ends early.
 constexpr std::array<Kind, 32> kOpcodes = {
-    Kind::Press,     Kind::Release, Kind::Move,   Kind::MoveBy, Kind::Tool,   Kind::PenColor,
-    Kind::FillColor, Kind::Slider,  Kind::Eraser, Kind::Clear,  Kind::Resize, Kind::LoseCapture,
-    Kind::MoveBy,    Kind::MoveBy,  Kind::Press,  Kind::Release, Kind::Key,   Kind::Key,
-    Kind::Wheel,     Kind::Hold,    Kind::MoveBy, Kind::MoveBy, Kind::Press,  Kind::Release,
-    Kind::Key,       Kind::MoveBy,  Kind::Move,   Kind::MoveBy, Kind::Press,  Kind::Release,
-    Kind::MoveBy,    Kind::Key,
+    Kind::Press,  Kind::Release, Kind::Move,    Kind::MoveBy, Kind::Tool,        Kind::PenColor, Kind::FillColor,
+    Kind::Slider, Kind::Eraser,  Kind::Clear,   Kind::Resize, Kind::LoseCapture, Kind::MoveBy,   Kind::MoveBy,
+    Kind::Press,  Kind::Release, Kind::Key,     Kind::Key,    Kind::Wheel,       Kind::Hold,     Kind::MoveBy,
+    Kind::MoveBy, Kind::Press,   Kind::Release, Kind::Key,    Kind::MoveBy,      Kind::Move,     Kind::MoveBy,
+    Kind::Press,  Kind::Release, Kind::MoveBy,  Kind::Key,
 };
 constexpr std::uint8_t kCloseOpcode = 0xFF;
 
@@ -40,12 +39,8 @@ Action Normal(const Action& a) {
   Action n;
   n.kind = a.kind;
   switch (a.kind) {
-    case Kind::Press:
-      n.quick = a.quick;
-      [[fallthrough]];
-    case Kind::Release:
-      n.button = static_cast<TMouseButton>(a.button % 5);
-      [[fallthrough]];
+    case Kind::Press: n.quick = a.quick; [[fallthrough]];
+    case Kind::Release: n.button = static_cast<TMouseButton>(a.button % 5); [[fallthrough]];
     case Kind::Move:
       n.modifiers = a.modifiers & kAllModifiers;
       n.x = std::clamp(a.x, kMinCoordinate, kMaxCoordinate);
@@ -55,9 +50,7 @@ Action Normal(const Action& a) {
       n.x = std::clamp(a.x, -kMaxMoveBy - 1, kMaxMoveBy);
       n.y = std::clamp(a.y, -kMaxMoveBy - 1, kMaxMoveBy);
       break;
-    case Kind::Tool:
-      n.index = Wrap(a.index, 0, 3);
-      break;
+    case Kind::Tool: n.index = Wrap(a.index, 0, 3); break;
     case Kind::PenColor:
     case Kind::FillColor:
       n.index = Wrap(a.index, 0, kColorEntries - 1);
@@ -69,9 +62,7 @@ Action Normal(const Action& a) {
       n.via = a.via % 3;
       break;
     case Kind::Eraser:
-    case Kind::Clear:
-      n.via = a.via % 2;
-      break;
+    case Kind::Clear: n.via = a.via % 2; break;
     case Kind::Resize:
       n.x = std::clamp(a.x, kMinWindowSide, kMaxWindowSide);
       n.y = std::clamp(a.y, kMinWindowSide, kMaxWindowSide);
@@ -80,17 +71,14 @@ Action Normal(const Action& a) {
       n.index = Wrap(a.index, 0, kKeyNames - 1);
       n.modifiers = a.modifiers & kAllModifiers;
       break;
-    case Kind::Wheel:
-      n.index = std::clamp(a.index, -kMaxNotches, kMaxNotches);
-      break;
+    case Kind::Wheel: n.index = std::clamp(a.index, -kMaxNotches, kMaxNotches); break;
     case Kind::Hold:
       n.bar = static_cast<Bar>(static_cast<int>(a.bar) % 2);
       n.index = std::clamp(a.index, kSliderMin, kSliderMax);
       n.ms = std::clamp(a.ms, 0, kMaxHoldMs);
       break;
     case Kind::LoseCapture:
-    case Kind::Close:
-      break;
+    case Kind::Close: break;
   }
   return n;
 }
@@ -149,9 +137,7 @@ Stream Decode(std::span<const std::uint8_t> bytes) {
         a.x = static_cast<std::int8_t>(r.Byte());
         a.y = static_cast<std::int8_t>(r.Byte());
         break;
-      case Kind::Tool:
-        a.index = r.Byte() % 4;
-        break;
+      case Kind::Tool: a.index = r.Byte() % 4; break;
       case Kind::PenColor:
       case Kind::FillColor: {
         const int v = r.Byte() % (2 * kColorEntries);
@@ -167,9 +153,7 @@ Stream Decode(std::span<const std::uint8_t> bytes) {
         break;
       }
       case Kind::Eraser:
-      case Kind::Clear:
-        a.via = r.Byte() & 1;
-        break;
+      case Kind::Clear: a.via = r.Byte() & 1; break;
       case Kind::Resize:
         a.x = kMinWindowSide + r.UInt16() % (kMaxWindowSide - kMinWindowSide + 1);
         a.y = kMinWindowSide + r.UInt16() % (kMaxWindowSide - kMinWindowSide + 1);
@@ -180,17 +164,14 @@ Stream Decode(std::span<const std::uint8_t> bytes) {
         a.modifiers = f >> 4;
         break;
       }
-      case Kind::Wheel:
-        a.index = r.Byte() % (2 * kMaxNotches + 1) - kMaxNotches;
-        break;
+      case Kind::Wheel: a.index = r.Byte() % (2 * kMaxNotches + 1) - kMaxNotches; break;
       case Kind::Hold:
         a.bar = static_cast<Bar>(r.Byte() & 1);
         a.index = kSliderMin + r.Byte() % (kSliderMax - kSliderMin + 1);
         a.ms = r.Byte();
         break;
       case Kind::LoseCapture:
-      case Kind::Close:
-        break;
+      case Kind::Close: break;
     }
     s.push_back(a);
   }
@@ -218,39 +199,28 @@ std::vector<std::uint8_t> Encode(const Stream& s) {
         out.push_back(static_cast<std::uint8_t>(static_cast<std::int8_t>(a.x)));
         out.push_back(static_cast<std::uint8_t>(static_cast<std::int8_t>(a.y)));
         break;
-      case Kind::Tool:
-        out.push_back(static_cast<std::uint8_t>(a.index));
-        break;
+      case Kind::Tool: out.push_back(static_cast<std::uint8_t>(a.index)); break;
       case Kind::PenColor:
-      case Kind::FillColor:
-        out.push_back(static_cast<std::uint8_t>(a.index + a.via * kColorEntries));
-        break;
+      case Kind::FillColor: out.push_back(static_cast<std::uint8_t>(a.index + a.via * kColorEntries)); break;
       case Kind::Slider:
         out.push_back(static_cast<std::uint8_t>(static_cast<int>(a.bar) | (a.via << 1)));
         out.push_back(static_cast<std::uint8_t>(a.index - kSliderMin));
         break;
       case Kind::Eraser:
-      case Kind::Clear:
-        out.push_back(a.via);
-        break;
+      case Kind::Clear: out.push_back(a.via); break;
       case Kind::Resize:
         PutInt16(out, a.x - kMinWindowSide);
         PutInt16(out, a.y - kMinWindowSide);
         break;
-      case Kind::Key:
-        out.push_back(static_cast<std::uint8_t>(a.index | (a.modifiers << 4)));
-        break;
-      case Kind::Wheel:
-        out.push_back(static_cast<std::uint8_t>(a.index + kMaxNotches));
-        break;
+      case Kind::Key: out.push_back(static_cast<std::uint8_t>(a.index | (a.modifiers << 4))); break;
+      case Kind::Wheel: out.push_back(static_cast<std::uint8_t>(a.index + kMaxNotches)); break;
       case Kind::Hold:
         out.push_back(static_cast<std::uint8_t>(a.bar));
         out.push_back(static_cast<std::uint8_t>(a.index - kSliderMin));
         out.push_back(static_cast<std::uint8_t>(std::min(a.ms, kMaxBinaryHoldMs)));
         break;
       case Kind::LoseCapture:
-      case Kind::Close:
-        break;
+      case Kind::Close: break;
     }
   }
   return out;
@@ -262,10 +232,10 @@ std::vector<std::uint8_t> Encode(const Stream& s) {
 namespace {
 
 constexpr std::array<std::string_view, 16> kKindNames = {
-    "press",  "release", "move",   "move-by",      "tool",  "pen", "fill", "slider",
+    "press",  "release", "move",   "move-by",      "tool",  "pen", "fill",  "slider",
     "eraser", "clear",   "resize", "lose-capture", "close", "key", "wheel", "hold"};
-constexpr std::array<std::string_view, kKeyNames> kKeyWords = {
-    "up", "down", "left", "right", "home", "end", "pageup", "pagedown", "space", "tab", "backtab"};
+constexpr std::array<std::string_view, kKeyNames> kKeyWords = {"up",     "down",     "left",  "right", "home",   "end",
+                                                               "pageup", "pagedown", "space", "tab",   "backtab"};
 constexpr std::array<std::string_view, 5> kButtonNames = {"left", "right", "middle", "extra1", "extra2"};
 constexpr std::array<std::string_view, 4> kModifierNames = {"shift", "ctrl", "alt", "meta"};
 constexpr std::array<std::string_view, 4> kToolNames = {"line", "rectangle", "ellipse", "pen"};
@@ -300,45 +270,30 @@ std::string ToText(const Action& raw) {
   o << kKindNames[static_cast<std::size_t>(a.kind)];
   switch (a.kind) {
     case Kind::Press:
-    case Kind::Release:
-      o << ' ' << kButtonNames[a.button];
-      [[fallthrough]];
+    case Kind::Release: o << ' ' << kButtonNames[a.button]; [[fallthrough]];
     case Kind::Move:
       if (a.modifiers != 0) o << ' ' << Modifiers(a.modifiers);
       if (a.quick) o << " quick";
       o << ' ' << a.x << ' ' << a.y;
       break;
     case Kind::MoveBy:
-    case Kind::Resize:
-      o << ' ' << a.x << ' ' << a.y;
-      break;
-    case Kind::Tool:
-      o << ' ' << kToolNames[std::size_t(a.index)];
-      break;
+    case Kind::Resize: o << ' ' << a.x << ' ' << a.y; break;
+    case Kind::Tool: o << ' ' << kToolNames[std::size_t(a.index)]; break;
     case Kind::PenColor:
-    case Kind::FillColor:
-      o << ' ' << ColorName(a.index) << ' ' << kViaNames[a.via];
-      break;
+    case Kind::FillColor: o << ' ' << ColorName(a.index) << ' ' << kViaNames[a.via]; break;
     case Kind::Slider:
       o << ' ' << kBarNames[static_cast<std::size_t>(a.bar)] << ' ' << a.index << ' ' << kSliderViaNames[a.via];
       break;
     case Kind::Eraser:
-    case Kind::Clear:
-      o << ' ' << kViaNames[a.via];
-      break;
+    case Kind::Clear: o << ' ' << kViaNames[a.via]; break;
     case Kind::Key:
       if (a.modifiers != 0) o << ' ' << Modifiers(a.modifiers);
       o << ' ' << kKeyWords[std::size_t(a.index)];
       break;
-    case Kind::Wheel:
-      o << ' ' << a.index;
-      break;
-    case Kind::Hold:
-      o << ' ' << kBarNames[static_cast<std::size_t>(a.bar)] << ' ' << a.index << ' ' << a.ms;
-      break;
+    case Kind::Wheel: o << ' ' << a.index; break;
+    case Kind::Hold: o << ' ' << kBarNames[static_cast<std::size_t>(a.bar)] << ' ' << a.index << ' ' << a.ms; break;
     case Kind::LoseCapture:
-    case Kind::Close:
-      break;
+    case Kind::Close: break;
   }
   return o.str();
 }
@@ -440,7 +395,8 @@ std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
       if (!need(3)) return "expected pen or eraser, a value and keys, drag or click";
       const int bar = IndexOf(kBarNames, w[i]);
       const int via = IndexOf(kSliderViaNames, w[i + 2]);
-      if (bar < 0 || via < 0 || !Int(w[i + 1], a.index)) return "expected pen or eraser, a value and keys, drag or click";
+      if (bar < 0 || via < 0 || !Int(w[i + 1], a.index))
+        return "expected pen or eraser, a value and keys, drag or click";
       if (a.index < kSliderMin || a.index > kSliderMax) return "slider values lie in 1..50";
       a.bar = static_cast<Bar>(bar);
       a.via = static_cast<std::uint8_t>(via);
@@ -464,15 +420,15 @@ std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
       return std::abs(a.index) > kMaxNotches ? "notches lie in -4..4" : "";
     case Kind::Hold: {
       const int bar = need(3) ? IndexOf(kBarNames, w[i]) : -1;
-      if (bar < 0 || !Int(w[i + 1], a.index) || !Int(w[i + 2], a.ms)) return "expected pen or eraser, a value and milliseconds";
+      if (bar < 0 || !Int(w[i + 1], a.index) || !Int(w[i + 2], a.ms))
+        return "expected pen or eraser, a value and milliseconds";
       if (a.index < kSliderMin || a.index > kSliderMax) return "slider values lie in 1..50";
       if (a.ms < 0 || a.ms > kMaxHoldMs) return "milliseconds lie in 0..3000";
       a.bar = static_cast<Bar>(bar);
       return "";
     }
     case Kind::LoseCapture:
-    case Kind::Close:
-      return need(0) ? "" : "takes no arguments";
+    case Kind::Close: return need(0) ? "" : "takes no arguments";
   }
   return "unknown action";
 }
@@ -521,9 +477,7 @@ Action RandomAction(std::mt19937& rng) {
       a.y = uniform(-60, 556);
     }
   };
-  auto button = [&] {
-    return static_cast<TMouseButton>(chance(75) ? mbLeft : uniform(1, 4));
-  };
+  auto button = [&] { return static_cast<TMouseButton>(chance(75) ? mbLeft : uniform(1, 4)); };
   Action a;
   const int roll = uniform(0, 1089);
   if (roll < 120) {

@@ -143,7 +143,8 @@ void Checker::AfterMove(int x, int y) {
   // whatever the picture's canvas skips or defers, what it shows must be
   // this.
   if (faults_.empty()) {
-    if (!oracle_ || oracle_->Width() != W || oracle_->Height() != H) oracle_ = std::make_unique<graphics::TBitmap>(W, H);
+    if (!oracle_ || oracle_->Width() != W || oracle_->Height() != H)
+      oracle_ = std::make_unique<graphics::TBitmap>(W, H);
     std::memcpy(oracle_->MutableBits(), base, size * sizeof(graphics::Pixel));
     const graphics::TCanvas& live = image.Canvas();
     graphics::TCanvas plain(*oracle_);
@@ -202,8 +203,7 @@ std::vector<std::string> Checker::Step(const Action& a) {
     if (std::memcmp(now, was, std::size_t(W) * sizeof(graphics::Pixel)) == 0) continue;
     for (int x = 0; x < W; ++x) {
       if (now[x] == was[x] || reported(x, y)) continue;
-      if (unreported++ == 0)
-        first = Say("(", x, ",", y, ") ", Hex(was[x]), " -> ", Hex(now[x]));
+      if (unreported++ == 0) first = Say("(", x, ",", y, ") ", Hex(was[x]), " -> ", Hex(now[x]));
     }
   }
   if (unreported > 0) Fault(Say(unreported, " pixels changed outside the reported areas, first ", first));

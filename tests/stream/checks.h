@@ -67,7 +67,7 @@ class Checker {
   std::function<void(const graphics::TRect&)> previousOnChange_;
   QObject context_;  // owns the connections and the paint filter
   std::vector<graphics::Pixel> before_;
-  std::vector<graphics::Pixel> moveBase_;     // the picture as the next move finds it
+  std::vector<graphics::Pixel> moveBase_;      // the picture as the next move finds it
   std::unique_ptr<graphics::TBitmap> oracle_;  // the rubber band's plain drawing, kept between moves
   std::vector<graphics::TRect> reported_;
   QRegion painted_;

@@ -36,11 +36,11 @@ void ReportedStrayPixel(TForm1& f) {
 
 struct PlantCase {
   const char* name;
-  const char* setup;                      // runs first, with every check
-  std::function<void(TForm1&)> onMove;    // the fault, done right after each handled move
+  const char* setup;                    // runs first, with every check
+  std::function<void(TForm1&)> onMove;  // the fault, done right after each handled move
   std::function<void(TForm1&)> beforeChecker;
-  const char* step;                       // the action the fault comes with
-  const char* fault;                      // what the report must say
+  const char* step;   // the action the fault comes with
+  const char* fault;  // what the report must say
 };
 void PrintTo(const PlantCase& c, std::ostream* os) { *os << c.name; }
 
@@ -154,8 +154,8 @@ std::vector<PlantCase> Cases() {
           // over the list clicks nothing.
           PlantCase{"LabelOverTheList", "press left -236 268", nullptr, [](TForm1& f) { f.Label3->raise(); },
                     "release left -236 268", "ColorListBox2 clicked 0 times, the model 1"},
-          PlantCase{"SliderMovedByNobody", kFillRed, [](TForm1& f) { f.TrackBar1->setValue(9); }, nullptr,
-                    "move 20 20", "TrackBar1 stands at 9, the model at 5"},
+          PlantCase{"SliderMovedByNobody", kFillRed, [](TForm1& f) { f.TrackBar1->setValue(9); }, nullptr, "move 20 20",
+                    "TrackBar1 stands at 9, the model at 5"},
           PlantCase{"SliderChangeRaisedTwice", kFillRed, [](TForm1& f) { emit f.TrackBar1->OnChange(f.TrackBar1); },
                     nullptr, "move 20 20", "TrackBar1 changed to 5 from 5 with nothing to change it"},
           // Held where the thumb centre stands at 12, from 5: 7, 9, 11.
@@ -176,8 +176,8 @@ std::vector<PlantCase> Cases() {
                     nullptr, "move 20 20", "pero looks down, the model's down button is Ciara"},
           PlantCase{"ToolButtonDownWithoutAClick", kFillRed, [](TForm1& f) { f.obdlznik->SetDown(true); }, nullptr,
                     "move 20 20", "Ciara is up, the model's down button is Ciara"},
-          PlantCase{"PressNeverReachesThePicture", kFillRed, [](TForm1& f) { f.Image1->blockSignals(true); },
-                    nullptr, "press left 150 150", "the picture got 0 presses where 1 went to it"},
+          PlantCase{"PressNeverReachesThePicture", kFillRed, [](TForm1& f) { f.Image1->blockSignals(true); }, nullptr,
+                    "press left 150 150", "the picture got 0 presses where 1 went to it"},
       });
   // The work check exists only where the work is counted.
   if (work::kCounting) {
@@ -191,8 +191,7 @@ std::vector<PlantCase> Cases() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Checks, PlantedFaults, ::testing::ValuesIn(Cases()),
-    [](const ::testing::TestParamInfo<PlantCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Checks, PlantedFaults, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<PlantCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -181,10 +181,10 @@ void Driver::PickColor(TColorListBox* list, int index, Via via) {
   for (int guard = 0; guard <= kColorEntries; ++guard) {
     const int at = list->ItemIndex();
     if (at == index) return;
-    const Qt::Key key = index == 0                       ? Qt::Key_Home
-                        : index == kColorEntries - 1     ? Qt::Key_End
-                        : at >= 0 && at > index          ? Qt::Key_Up
-                                                         : Qt::Key_Down;
+    const Qt::Key key = index == 0                   ? Qt::Key_Home
+                        : index == kColorEntries - 1 ? Qt::Key_End
+                        : at >= 0 && at > index      ? Qt::Key_Up
+                                                     : Qt::Key_Down;
     SendKey(list, key);
     if (list->ItemIndex() == at) return;
   }
@@ -230,15 +230,9 @@ void Driver::Perform(const Action& a) {
   if (closed_) return;
   TForm1& f = *form_;
   switch (a.kind) {
-    case Kind::Press:
-      Press(ToQt(a.button), {a.x, a.y}, a.modifiers, a.quick);
-      break;
-    case Kind::Release:
-      Release(ToQt(a.button), {a.x, a.y}, a.modifiers);
-      break;
-    case Kind::Move:
-      MoveTo({a.x, a.y}, a.modifiers);
-      break;
+    case Kind::Press: Press(ToQt(a.button), {a.x, a.y}, a.modifiers, a.quick); break;
+    case Kind::Release: Release(ToQt(a.button), {a.x, a.y}, a.modifiers); break;
+    case Kind::Move: MoveTo({a.x, a.y}, a.modifiers); break;
     case Kind::MoveBy:
       MoveTo({std::clamp(pointer_.x() + a.x, kMinCoordinate, kMaxCoordinate),
               std::clamp(pointer_.y() + a.y, kMinCoordinate, kMaxCoordinate)});
@@ -251,8 +245,8 @@ void Driver::Perform(const Action& a) {
     }
     case Kind::PenColor:
     case Kind::FillColor:
-      PickColor(a.kind == Kind::PenColor ? f.ColorListBox1 : f.ColorListBox2,
-                std::clamp(a.index, 0, kColorEntries - 1), static_cast<Via>(a.via));
+      PickColor(a.kind == Kind::PenColor ? f.ColorListBox1 : f.ColorListBox2, std::clamp(a.index, 0, kColorEntries - 1),
+                static_cast<Via>(a.via));
       break;
     case Kind::Slider:
       MoveSlider(a.bar == Bar::Pen ? f.TrackBar1 : f.TrackBar2, std::clamp(a.index, kSliderMin, kSliderMax),
@@ -279,16 +273,14 @@ void Driver::Perform(const Action& a) {
       break;
     }
     case Kind::Key: {
-      static constexpr Qt::Key kKeys[] = {Qt::Key_Up,  Qt::Key_Down,     Qt::Key_Left,     Qt::Key_Right,
-                                          Qt::Key_Home, Qt::Key_End,     Qt::Key_PageUp,   Qt::Key_PageDown,
-                                          Qt::Key_Space, Qt::Key_Tab,    Qt::Key_Backtab};
+      static constexpr Qt::Key kKeys[] = {Qt::Key_Up,    Qt::Key_Down, Qt::Key_Left,   Qt::Key_Right,
+                                          Qt::Key_Home,  Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown,
+                                          Qt::Key_Space, Qt::Key_Tab,  Qt::Key_Backtab};
       QWidget* focus = QApplication::focusWidget();
       SendKey(focus ? focus : &f, kKeys[std::clamp(a.index, 0, kKeyNames - 1)], ToQt(a.modifiers));
       break;
     }
-    case Kind::Wheel:
-      Wheel(std::clamp(a.index, -kMaxNotches, kMaxNotches));
-      break;
+    case Kind::Wheel: Wheel(std::clamp(a.index, -kMaxNotches, kMaxNotches)); break;
     case Kind::Hold:
       HoldGroove(a.bar == Bar::Pen ? f.TrackBar1 : f.TrackBar2, std::clamp(a.index, kSliderMin, kSliderMax),
                  std::clamp(a.ms, 0, kMaxHoldMs));

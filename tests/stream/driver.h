@@ -28,17 +28,17 @@ namespace stream {
 // models of the controls (models.h) are driven by. Told before it is sent.
 struct Input {
   enum Type {
-    Mouse,         // a press, release or move (type) at `at`
-    Wheel,         // one notch at `at`: +1 away from the user, -1 towards
-    WheelDone,     // the same notch, told again once the window has handled it
-    Key,           // a key press and release sent to `target`
-    ThumbDrag,     // the thumb of slider `target` dragged straight to `value`
-    CaptureLost,   // every held button counts as up, no release sent
+    Mouse,        // a press, release or move (type) at `at`
+    Wheel,        // one notch at `at`: +1 away from the user, -1 towards
+    WheelDone,    // the same notch, told again once the window has handled it
+    Key,          // a key press and release sent to `target`
+    ThumbDrag,    // the thumb of slider `target` dragged straight to `value`
+    CaptureLost,  // every held button counts as up, no release sent
   } what = Mouse;
   QEvent::Type type = QEvent::MouseMove;
   Qt::MouseButton button = Qt::NoButton;
-  Qt::MouseButtons held;          // after the event
-  QPoint at;                      // in the window's coordinates
+  Qt::MouseButtons held;  // after the event
+  QPoint at;              // in the window's coordinates
   int notch = 0;
   int key = 0;
   Qt::KeyboardModifiers modifiers;

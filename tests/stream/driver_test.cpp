@@ -38,7 +38,7 @@ class Recorder {
  private:
   void Add(const char* what, const TMouseButton* b, TShiftState s, int x, int y) {
     static const char* const kButtons[] = {"left", "right", "middle", "extra1", "extra2"};
-    static const char* const kShift[] = {"shift", "alt",    "ctrl", "left",   "right",
+    static const char* const kShift[] = {"shift",  "alt",    "ctrl", "left",   "right",
                                          "middle", "double", "meta", "extra1", "extra2"};
     std::string line = what;
     if (b) line += std::string(" ") + kButtons[*b];
@@ -75,29 +75,32 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, MouseDelivery,
     ::testing::Values(
         // Qt moves the pointer to where a press or release happens first.
-        MouseCase{"PressMoveRelease", "press left 10 20\nmove 30 40\nrelease left 30 40",
+        MouseCase{"PressMoveRelease",
+                  "press left 10 20\nmove 30 40\nrelease left 30 40",
                   {"move [] 10 20", "down left [left] 10 20", "move [left] 30 40", "up left [] 30 40"}},
-        MouseCase{"EveryButtonWithModifiers",
-                  "press right shift+ctrl 5 5\nrelease right alt+meta 5 5\npress middle 6 6\nrelease middle 6 6\n"
-                  "press extra1 alt 7 7\nrelease extra1 7 7\npress extra2 8 8\nrelease extra2 8 8",
-                  {"move [shift ctrl] 5 5", "down right [shift ctrl right] 5 5", "up right [alt meta] 5 5",
-                   "move [] 6 6", "down middle [middle] 6 6", "up middle [] 6 6", "move [alt] 7 7",
-                   "down extra1 [alt extra1] 7 7", "up extra1 [] 7 7", "move [] 8 8", "down extra2 [extra2] 8 8",
-                   "up extra2 [] 8 8"}},
+        MouseCase{
+            "EveryButtonWithModifiers",
+            "press right shift+ctrl 5 5\nrelease right alt+meta 5 5\npress middle 6 6\nrelease middle 6 6\n"
+            "press extra1 alt 7 7\nrelease extra1 7 7\npress extra2 8 8\nrelease extra2 8 8",
+            {"move [shift ctrl] 5 5", "down right [shift ctrl right] 5 5", "up right [alt meta] 5 5", "move [] 6 6",
+             "down middle [middle] 6 6", "up middle [] 6 6", "move [alt] 7 7", "down extra1 [alt extra1] 7 7",
+             "up extra1 [] 7 7", "move [] 8 8", "down extra2 [extra2] 8 8", "up extra2 [] 8 8"}},
         MouseCase{"QuickSecondPressIsADoubleClick",
                   "press left 50 50\nrelease left 50 50\npress left quick 50 50\nrelease left 50 50",
                   {"move [] 50 50", "down left [left] 50 50", "up left [] 50 50", "down left [left double] 50 50",
                    "up left [] 50 50"}},
-        MouseCase{"SlowSecondPressIsNot", "press left 50 50\nrelease left 50 50\npress left 50 50",
+        MouseCase{"SlowSecondPressIsNot",
+                  "press left 50 50\nrelease left 50 50\npress left 50 50",
                   {"move [] 50 50", "down left [left] 50 50", "up left [] 50 50", "down left [left] 50 50"}},
-        MouseCase{"PressOfAHeldButtonReleasesItFirst", "press left 1 1\npress left 2 2",
+        MouseCase{"PressOfAHeldButtonReleasesItFirst",
+                  "press left 1 1\npress left 2 2",
                   {"move [] 1 1", "down left [left] 1 1", "move [left] 2 2", "up left [] 2 2", "down left [left] 2 2"}},
         MouseCase{"ExtremeCoordinatesDuringACapturedDrag",
                   "press left 0 0\nmove -32768 32767\nmove 32767 -32768\nrelease left -32768 -32768",
                   {"move [] 0 0", "down left [left] 0 0", "move [left] -32768 32767", "move [left] 32767 -32768",
                    "move [left] -32768 -32768", "up left [] -32768 -32768"}},
-        MouseCase{"MoveByStartsFromTheParkedPointer", "move-by 110 20\nmove-by -3 127",
-                  {"move [] 10 10", "move [] 7 137"}},
+        MouseCase{
+            "MoveByStartsFromTheParkedPointer", "move-by 110 20\nmove-by -3 127", {"move [] 10 10", "move [] 7 137"}},
         // Qt drops the release of a button it never saw go down.
         MouseCase{"ReleaseWithoutPress", "release right 40 40", {}},
         MouseCase{"LostCaptureStopsDeliveryOutsideThePicture",
@@ -106,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The pointer is taken to the button with the button held, then
         // the button is let go (over the button, so the picture gets that
         // release) and pressed again there.
-        MouseCase{"ControlClickDuringACapturedDrag", "press left 10 10\ntool pen",
+        MouseCase{"ControlClickDuringACapturedDrag",
+                  "press left 10 10\ntool pen",
                   {"move [] 10 10", "down left [left] 10 10", "move [left] -90 26", "up left [] -90 26"}},
         MouseCase{"NothingAfterClose", "close\npress left 10 10\nmove 20 20", {}}),
     [](const ::testing::TestParamInfo<MouseCase>& c) { return std::string(c.param.name); });
@@ -141,8 +145,7 @@ bool AllBlack(const TBitmap& b) {
 INSTANTIATE_TEST_SUITE_P(
     Streams, Commands,
     ::testing::Values(
-        CommandCase{"PenTool", "tool pen",
-                    [](Driver&) { EXPECT_EQ(ReadDrawingStateForTests().Rezim, rePero); }},
+        CommandCase{"PenTool", "tool pen", [](Driver&) { EXPECT_EQ(ReadDrawingStateForTests().Rezim, rePero); }},
         CommandCase{"RectangleTool", "tool rectangle",
                     [](Driver&) { EXPECT_EQ(ReadDrawingStateForTests().Rezim, reObdlznik); }},
         CommandCase{"EllipseTool", "tool ellipse",
@@ -188,9 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_TRUE(AllBlack(d.Form().Image1->Picture()));
                       EXPECT_TRUE(ReadDrawingStateForTests().Drawing);
                     }},
-        CommandCase{"Resize", "resize 700 400",
-                    [](Driver& d) { EXPECT_EQ(d.Form().size(), QSize(700, 400)); }},
-        CommandCase{"Close", "close", [](Driver& d) {
+        CommandCase{"Resize", "resize 700 400", [](Driver& d) { EXPECT_EQ(d.Form().size(), QSize(700, 400)); }},
+        CommandCase{"Close", "close",
+                    [](Driver& d) {
                       EXPECT_TRUE(d.Closed());
                       EXPECT_FALSE(d.Form().isVisible());
                     }}),
@@ -253,10 +256,9 @@ TEST_P(FreehandRepaint, CoversOnlyTheSegmentAndItsPen) {
   const int w = c.width;
   const QRect limit(QPoint(std::min(c.from.x(), c.to.x()) - w / 2, std::min(c.from.y(), c.to.y()) - w / 2),
                     QPoint(std::max(c.from.x(), c.to.x()) + (w - 1) / 2, std::max(c.from.y(), c.to.y()) + (w - 1) / 2));
-  EXPECT_TRUE((paint.region - limit).isEmpty()) << "repainted " << paint.region.boundingRect().x() << ","
-                                                << paint.region.boundingRect().y() << " "
-                                                << paint.region.boundingRect().width() << "x"
-                                                << paint.region.boundingRect().height();
+  EXPECT_TRUE((paint.region - limit).isEmpty())
+      << "repainted " << paint.region.boundingRect().x() << "," << paint.region.boundingRect().y() << " "
+      << paint.region.boundingRect().width() << "x" << paint.region.boundingRect().height();
   // Everything the segment painted on the picture was repainted.
   const TBitmap& p = d.Form().Image1->Picture();
   for (int y = 0; y < p.Height(); ++y)
@@ -267,12 +269,11 @@ TEST_P(FreehandRepaint, CoversOnlyTheSegmentAndItsPen) {
   EXPECT_FALSE(paint.region.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Segments, FreehandRepaint,
-                         ::testing::Values(SegmentCase{1, {100, 100}, {108, 104}}, SegmentCase{5, {100, 100}, {108, 104}},
-                                           SegmentCase{50, {100, 100}, {108, 104}},
-                                           SegmentCase{1, {300, 200}, {250, 120}}, SegmentCase{5, {300, 200}, {250, 120}},
-                                           SegmentCase{50, {300, 200}, {250, 120}},
-                                           SegmentCase{50, {590, 480}, {700, 600}},
-                                           SegmentCase{50, {10, 10}, {10, 10 - 400}}));
+INSTANTIATE_TEST_SUITE_P(
+    Segments, FreehandRepaint,
+    ::testing::Values(SegmentCase{1, {100, 100}, {108, 104}}, SegmentCase{5, {100, 100}, {108, 104}},
+                      SegmentCase{50, {100, 100}, {108, 104}}, SegmentCase{1, {300, 200}, {250, 120}},
+                      SegmentCase{5, {300, 200}, {250, 120}}, SegmentCase{50, {300, 200}, {250, 120}},
+                      SegmentCase{50, {590, 480}, {700, 600}}, SegmentCase{50, {10, 10}, {10, 10 - 400}}));
 
 }  // namespace

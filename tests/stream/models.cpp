@@ -92,8 +92,8 @@ QWidget* Models::Under(QPoint at) const {
   if (!f.rect().contains(at)) return nullptr;
   // In stored order; controls with windows of their own are stacked above
   // the rest whatever their order.
-  QWidget* const stored[] = {f.Image1, f.zmaz,  f.ColorListBox1, f.TrackBar1, f.guma,          f.TrackBar2, f.pero,
-                             f.obdlznik, f.elipsa, f.Label1,    f.Label2,    f.ColorListBox2, f.Label3,    f.Ciara};
+  QWidget* const stored[] = {f.Image1,   f.zmaz,   f.ColorListBox1, f.TrackBar1, f.guma,          f.TrackBar2, f.pero,
+                             f.obdlznik, f.elipsa, f.Label1,        f.Label2,    f.ColorListBox2, f.Label3,    f.Ciara};
   auto windowed = [&](const QWidget* w) {
     return w == f.zmaz || w == f.guma || w == f.ColorListBox1 || w == f.ColorListBox2 || w == f.TrackBar1 ||
            w == f.TrackBar2;
@@ -171,8 +171,7 @@ void Models::Observe(const Input& in) {
         BarTo(b, in.value);
       }
       return;
-    case Input::CaptureLost:
-      return;
+    case Input::CaptureLost: return;
   }
 }
 
@@ -252,8 +251,7 @@ void Models::ToList(List& l, QEvent::Type type, Qt::MouseButton button, Qt::Mous
       if (l.clickOnRelease && overRows) ++l.expectedClicks;
       l.clickOnRelease = false;
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -346,8 +344,8 @@ void Models::OnBarChange(Bar& b) {
     int nearest = INT_MAX;
     for (int w = 1; w <= 50; ++w) nearest = std::min(nearest, std::abs(Thumb(b, w).left() - want));
     if (std::abs(Thumb(b, v).left() - want) > nearest + 1)
-      Fault(Say(Name(b.bar), " dragged to ", v, ", its thumb at x ", Thumb(b, v).left(), " where the pointer puts it at ",
-                want));
+      Fault(Say(Name(b.bar), " dragged to ", v, ", its thumb at x ", Thumb(b, v).left(),
+                " where the pointer puts it at ", want));
     b.value = v;
     return;
   }

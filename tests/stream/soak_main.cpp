@@ -138,8 +138,8 @@ int main(int argc, char** argv) {
   for (long i = 1; i <= actions; ++i) {
     if (!act()) return 1;
     if (i % 100'000 == 0)
-      std::cout << "  " << i << " actions: " << ResidentKb() << " KiB resident, " << HeapInUseKb()
-                << " KiB heap in use" << std::endl;
+      std::cout << "  " << i << " actions: " << ResidentKb() << " KiB resident, " << HeapInUseKb() << " KiB heap in use"
+                << std::endl;
   }
   settle();
   const long endKb = ResidentKb(), endHeapKb = HeapInUseKb();

@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::vector<std::uint8_t> bytes = stream::Encode(*s);
-    std::ofstream(argv[3], std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                   std::streamsize(bytes.size()));
+    std::ofstream(argv[3], std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return 0;
   }
   if (command != "check") return Usage();

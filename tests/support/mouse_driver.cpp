@@ -1,7 +1,7 @@
 #include "mouse_driver.h"
 
-#include <QWindow>
 #include <QtTest/qtestmouse.h>
+#include <QWindow>
 
 namespace {
 std::uint64_t g_clock = 1'000'000;

@@ -22,13 +22,15 @@
       ++ring;
       if (f == u) continue;
       ++framed;
-      const int contrast = std::max({std::abs(f.red() - u.red()), std::abs(f.green() - u.green()),
-                                     std::abs(f.blue() - u.blue())});
+      const int contrast =
+          std::max({std::abs(f.red() - u.red()), std::abs(f.green() - u.green()), std::abs(f.blue() - u.blue())});
       if (contrast < 96) ++faint;
     }
   }
-  if (inside > 0) return ::testing::AssertionFailure() << inside << " pixels inside the ring differ, first" << first.str();
-  if (framed * 3 < ring) return ::testing::AssertionFailure() << "only " << framed << " of " << ring << " ring pixels show a frame";
+  if (inside > 0)
+    return ::testing::AssertionFailure() << inside << " pixels inside the ring differ, first" << first.str();
+  if (framed * 3 < ring)
+    return ::testing::AssertionFailure() << "only " << framed << " of " << ring << " ring pixels show a frame";
   if (faint > 0) return ::testing::AssertionFailure() << faint << " frame pixels barely differ from the row";
   return ::testing::AssertionSuccess();
 }

@@ -2,9 +2,9 @@
 // without it.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QRect>
-#include <gtest/gtest.h>
 
 // Holds when every pixel of `row` off its outermost 1-pixel ring is the same
 // in both images, and the ring shows a frame: at least a third of its pixels

@@ -1,7 +1,7 @@
 #include "test_application.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 TestApplication::TestApplication(int& argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -245,95 +245,93 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const ::testing::TestParamInfo<StrokeCase>& c) { return std::string(c.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, Strokes,
-    ::testing::Values(
-        StrokeCase{"WidthSliderGivesAWhitePen",
-                   [](Pad& p) {
-                     p.PickPen(clRed);
-                     p.Slide(p.Form().TrackBar1, 9);
-                     p.Click(p.Form().pero);
-                     p.Drag({{100, 100}, {200, 100}});
-                   },
-                   [](TCanvas& c) {
-                     Pen(c, clWhite, 9);
-                     c.MoveTo(100, 100);
-                     c.LineTo(200, 100);
-                   }},
-        StrokeCase{"PickingThePenColourAgainAfterTheSlider",
-                   [](Pad& p) {
-                     p.PickPen(clRed);
-                     p.Slide(p.Form().TrackBar1, 7);
-                     p.PickPen(clRed);
-                     p.Click(p.Form().pero);
-                     p.Drag({{100, 100}, {200, 100}});
-                   },
-                   [](TCanvas& c) {
-                     Pen(c, clRed, 7);
-                     c.MoveTo(100, 100);
-                     c.LineTo(200, 100);
-                   }},
-        StrokeCase{"PickingThePenColourAgainAfterTheEraserKeepsItsWidth",
-                   [](Pad& p) {
-                     p.Slide(p.Form().TrackBar1, 7);
-                     p.PickPen(clRed);
-                     p.Slide(p.Form().TrackBar2, 11);
-                     p.Click(p.Form().guma);
-                     p.PickPen(clRed);
-                     p.Click(p.Form().pero);
-                     p.Drag({{100, 100}, {200, 100}});
-                   },
-                   [](TCanvas& c) {
-                     Pen(c, clRed, 11);
-                     c.MoveTo(100, 100);
-                     c.LineTo(200, 100);
-                   }},
-        StrokeCase{"PenListClickWithNothingHighlightedGivesWhite",
-                   [](Pad& p) {
-                     p.Form().ColorListBox1Click(p.Form().ColorListBox1);
-                     p.Click(p.Form().pero);
-                     p.Drag({{100, 100}, {200, 100}});
-                   },
-                   [](TCanvas& c) {
-                     c.Pen.Color = clWhite;
-                     c.MoveTo(100, 100);
-                     c.LineTo(200, 100);
-                   }},
-        StrokeCase{"EraserWipesWithItsWidthAndBlackFill",
-                   [](Pad& p) {
-                     p.Canvas().Brush.Color = clWhite;
-                     p.Canvas().FillRect(0, 0, 608, 496);
-                     RedPenLimeFill(p);
-                     p.Slide(p.Form().TrackBar2, 9);
-                     p.Click(p.Form().guma);
-                     p.Click(p.Form().pero);
-                     p.Drag({{100, 100}, {300, 100}});
-                     p.Click(p.Form().obdlznik);
-                     p.Drag({{100, 200}, {200, 300}});
-                   },
-                   [](TCanvas& c) {
-                     c.Brush.Color = clWhite;
-                     c.FillRect(0, 0, 608, 496);
-                     Pen(c, clBlack, 9);
-                     c.Brush.Color = clBlack;
-                     c.MoveTo(100, 100);
-                     c.LineTo(300, 100);
-                     c.Rectangle(100, 200, 200, 300);
-                   }},
-        StrokeCase{"ClearLeavesTheBrushBlack",
-                   [](Pad& p) {
-                     RedPenLimeFill(p);
-                     p.Click(p.Form().obdlznik);
-                     p.Drag({{300, 300}, {400, 400}});
-                     p.Click(p.Form().zmaz);
-                     p.Drag({{100, 100}, {200, 200}});
-                   },
-                   [](TCanvas& c) {
-                     Pen(c, clRed, 6);
-                     c.Brush.Color = clBlack;
-                     c.Rectangle(100, 100, 200, 200);
-                   }}),
-    [](const ::testing::TestParamInfo<StrokeCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, Strokes,
+                         ::testing::Values(StrokeCase{"WidthSliderGivesAWhitePen",
+                                                      [](Pad& p) {
+                                                        p.PickPen(clRed);
+                                                        p.Slide(p.Form().TrackBar1, 9);
+                                                        p.Click(p.Form().pero);
+                                                        p.Drag({{100, 100}, {200, 100}});
+                                                      },
+                                                      [](TCanvas& c) {
+                                                        Pen(c, clWhite, 9);
+                                                        c.MoveTo(100, 100);
+                                                        c.LineTo(200, 100);
+                                                      }},
+                                           StrokeCase{"PickingThePenColourAgainAfterTheSlider",
+                                                      [](Pad& p) {
+                                                        p.PickPen(clRed);
+                                                        p.Slide(p.Form().TrackBar1, 7);
+                                                        p.PickPen(clRed);
+                                                        p.Click(p.Form().pero);
+                                                        p.Drag({{100, 100}, {200, 100}});
+                                                      },
+                                                      [](TCanvas& c) {
+                                                        Pen(c, clRed, 7);
+                                                        c.MoveTo(100, 100);
+                                                        c.LineTo(200, 100);
+                                                      }},
+                                           StrokeCase{"PickingThePenColourAgainAfterTheEraserKeepsItsWidth",
+                                                      [](Pad& p) {
+                                                        p.Slide(p.Form().TrackBar1, 7);
+                                                        p.PickPen(clRed);
+                                                        p.Slide(p.Form().TrackBar2, 11);
+                                                        p.Click(p.Form().guma);
+                                                        p.PickPen(clRed);
+                                                        p.Click(p.Form().pero);
+                                                        p.Drag({{100, 100}, {200, 100}});
+                                                      },
+                                                      [](TCanvas& c) {
+                                                        Pen(c, clRed, 11);
+                                                        c.MoveTo(100, 100);
+                                                        c.LineTo(200, 100);
+                                                      }},
+                                           StrokeCase{"PenListClickWithNothingHighlightedGivesWhite",
+                                                      [](Pad& p) {
+                                                        p.Form().ColorListBox1Click(p.Form().ColorListBox1);
+                                                        p.Click(p.Form().pero);
+                                                        p.Drag({{100, 100}, {200, 100}});
+                                                      },
+                                                      [](TCanvas& c) {
+                                                        c.Pen.Color = clWhite;
+                                                        c.MoveTo(100, 100);
+                                                        c.LineTo(200, 100);
+                                                      }},
+                                           StrokeCase{"EraserWipesWithItsWidthAndBlackFill",
+                                                      [](Pad& p) {
+                                                        p.Canvas().Brush.Color = clWhite;
+                                                        p.Canvas().FillRect(0, 0, 608, 496);
+                                                        RedPenLimeFill(p);
+                                                        p.Slide(p.Form().TrackBar2, 9);
+                                                        p.Click(p.Form().guma);
+                                                        p.Click(p.Form().pero);
+                                                        p.Drag({{100, 100}, {300, 100}});
+                                                        p.Click(p.Form().obdlznik);
+                                                        p.Drag({{100, 200}, {200, 300}});
+                                                      },
+                                                      [](TCanvas& c) {
+                                                        c.Brush.Color = clWhite;
+                                                        c.FillRect(0, 0, 608, 496);
+                                                        Pen(c, clBlack, 9);
+                                                        c.Brush.Color = clBlack;
+                                                        c.MoveTo(100, 100);
+                                                        c.LineTo(300, 100);
+                                                        c.Rectangle(100, 200, 200, 300);
+                                                      }},
+                                           StrokeCase{"ClearLeavesTheBrushBlack",
+                                                      [](Pad& p) {
+                                                        RedPenLimeFill(p);
+                                                        p.Click(p.Form().obdlznik);
+                                                        p.Drag({{300, 300}, {400, 400}});
+                                                        p.Click(p.Form().zmaz);
+                                                        p.Drag({{100, 100}, {200, 200}});
+                                                      },
+                                                      [](TCanvas& c) {
+                                                        Pen(c, clRed, 6);
+                                                        c.Brush.Color = clBlack;
+                                                        c.Rectangle(100, 100, 200, 200);
+                                                      }}),
+                         [](const ::testing::TestParamInfo<StrokeCase>& c) { return std::string(c.param.name); });
 
 // Clearing blackens the whole picture, also when the window has been made
 // smaller than the picture.

@@ -70,8 +70,8 @@ TEST(Window, BackgroundShowsAroundTheControlsAndThroughLabelsAndSliders) {
     const QRect r = w->geometry();
     for (const QPoint p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
       EXPECT_EQ(shot.pixel(p), without.pixel(p)) << w->objectName().toStdString() << " at " << p.x() << "," << p.y();
-      const bool bare =
-          std::none_of(controls.begin(), controls.end(), [&](const QWidget* o) { return o != w && o->geometry().contains(p); });
+      const bool bare = std::none_of(controls.begin(), controls.end(),
+                                     [&](const QWidget* o) { return o != w && o->geometry().contains(p); });
       if (bare) {
         EXPECT_EQ(shot.pixelColor(p), kWindowColour) << w->objectName().toStdString();
       }

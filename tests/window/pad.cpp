@@ -77,8 +77,8 @@ std::unique_ptr<graphics::TBitmap> Expected(const std::function<void(graphics::T
     for (int x = 0; x < actual.Width(); ++x) {
       if (actual.PixelAt(x, y) == expected.PixelAt(x, y)) continue;
       if (differ++ < 8)
-        first << " (" << x << "," << y << ")=" << std::hex << actual.PixelAt(x, y) << " not "
-              << expected.PixelAt(x, y) << std::dec;
+        first << " (" << x << "," << y << ")=" << std::hex << actual.PixelAt(x, y) << " not " << expected.PixelAt(x, y)
+              << std::dec;
     }
   }
   if (differ == 0) return ::testing::AssertionSuccess();

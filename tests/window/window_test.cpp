@@ -70,7 +70,8 @@ struct Field {
 
 // The form's control fields, in the order the window creates its controls.
 std::vector<Field> FieldsInCreationOrder(TForm1& f) {
-#define FIELD(name) Field{#name, f.name}
+#define FIELD(name) \
+  Field { #name, f.name }
   return {FIELD(Image1),    FIELD(zmaz),          FIELD(ColorListBox1), FIELD(TrackBar1), FIELD(guma),
           FIELD(TrackBar2), FIELD(pero),          FIELD(obdlznik),      FIELD(elipsa),    FIELD(Label1),
           FIELD(Label2),    FIELD(ColorListBox2), FIELD(Label3),        FIELD(Ciara)};
@@ -337,77 +338,86 @@ TEST_P(Bindings, ReachTheirHandlers) {
 
 void ExpectTool(TRezim r) { EXPECT_EQ(ReadDrawingStateForTests().Rezim, r); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, Bindings,
-    ::testing::Values(
-        BindingCase{"Image1MouseDown", [](Pad& p) { p.Mouse().Press(Qt::LeftButton, {30, 40}); },
-                    [](Pad&) {
-                      const DrawingStateView s = ReadDrawingStateForTests();
-                      EXPECT_TRUE(s.Drawing);
-                      EXPECT_EQ(s.X0, 30);
-                      EXPECT_EQ(s.Y0, 40);
-                    }},
-        BindingCase{"Image1MouseMove",
-                    [](Pad& p) {
-                      p.Click(p.Form().pero);
-                      p.Mouse().Press(Qt::LeftButton, {30, 40});
-                      p.Mouse().Move({70, 80});
-                    },
-                    [](Pad& p) { EXPECT_EQ(p.Canvas().PenPos(), (TPoint{70, 80})); }},
-        BindingCase{"Image1MouseUp", [](Pad& p) { p.Drag({{30, 40}}); },
-                    [](Pad&) { EXPECT_FALSE(ReadDrawingStateForTests().Drawing); }},
-        BindingCase{"pero", [](Pad& p) { p.Click(p.Form().pero); }, [](Pad&) { ExpectTool(rePero); }},
-        BindingCase{"obdlznik", [](Pad& p) { p.Click(p.Form().obdlznik); }, [](Pad&) { ExpectTool(reObdlznik); }},
-        BindingCase{"elipsa", [](Pad& p) { p.Click(p.Form().elipsa); }, [](Pad&) { ExpectTool(reElipsa); }},
-        BindingCase{"Ciara",
-                    [](Pad& p) {
-                      p.Click(p.Form().elipsa);
-                      p.Click(p.Form().Ciara);
-                    },
-                    [](Pad&) { ExpectTool(reCiara); }},
-        BindingCase{"ColorListBox1", [](Pad& p) { p.PickPen(clTeal); },
-                    [](Pad& p) { EXPECT_EQ(p.Canvas().Pen.Color, clTeal); }},
-        BindingCase{"ColorListBox2", [](Pad& p) { p.PickFill(clLime); },
-                    [](Pad& p) { EXPECT_EQ(p.Canvas().Brush.Color, clLime); }},
-        BindingCase{"TrackBar1", [](Pad& p) { p.Slide(p.Form().TrackBar1, 6); },
-                    [](Pad& p) {
-                      EXPECT_EQ(p.Canvas().Pen.Width, 6);
-                      EXPECT_EQ(p.Canvas().Pen.Color, clWhite);
-                    }},
-        BindingCase{"TrackBar2ActsOnlyThroughGuma",
-                    [](Pad& p) {
-                      p.PickPen(clRed);
-                      p.Slide(p.Form().TrackBar2, 8);
-                    },
-                    [](Pad& p) {
-                      EXPECT_EQ(p.Canvas().Pen.Width, 1);
-                      EXPECT_EQ(p.Canvas().Pen.Color, clRed);
-                    }},
-        BindingCase{"guma",
-                    [](Pad& p) {
-                      p.PickPen(clRed);
-                      p.PickFill(clLime);
-                      p.Slide(p.Form().TrackBar2, 8);
-                      p.Click(p.Form().guma);
-                    },
-                    [](Pad& p) {
-                      EXPECT_EQ(p.Canvas().Pen.Width, 8);
-                      EXPECT_EQ(p.Canvas().Pen.Color, clBlack);
-                      EXPECT_EQ(p.Canvas().Brush.Color, clBlack);
-                      ExpectTool(reCiara);
-                    }},
-        BindingCase{"zmaz",
-                    [](Pad& p) {
-                      p.PickFill(clLime);
-                      p.Canvas().Brush.Color = clWhite;
-                      p.Canvas().FillRect(0, 0, 608, 496);
-                      p.Click(p.Form().zmaz);
-                    },
-                    [](Pad& p) {
-                      EXPECT_FALSE(ShowsAnything(p.Picture()));
-                      EXPECT_EQ(p.Canvas().Brush.Color, clBlack);
-                    }}),
-    [](const ::testing::TestParamInfo<BindingCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Controls, Bindings,
+                         ::testing::Values(BindingCase{"Image1MouseDown",
+                                                       [](Pad& p) {
+                                                         p.Mouse().Press(Qt::LeftButton, {30, 40});
+                                                       },
+                                                       [](Pad&) {
+                                                         const DrawingStateView s = ReadDrawingStateForTests();
+                                                         EXPECT_TRUE(s.Drawing);
+                                                         EXPECT_EQ(s.X0, 30);
+                                                         EXPECT_EQ(s.Y0, 40);
+                                                       }},
+                                           BindingCase{"Image1MouseMove",
+                                                       [](Pad& p) {
+                                                         p.Click(p.Form().pero);
+                                                         p.Mouse().Press(Qt::LeftButton, {30, 40});
+                                                         p.Mouse().Move({70, 80});
+                                                       },
+                                                       [](Pad& p) {
+                                                         EXPECT_EQ(p.Canvas().PenPos(), (TPoint{70, 80}));
+                                                       }},
+                                           BindingCase{"Image1MouseUp",
+                                                       [](Pad& p) {
+                                                         p.Drag({{30, 40}});
+                                                       },
+                                                       [](Pad&) { EXPECT_FALSE(ReadDrawingStateForTests().Drawing); }},
+                                           BindingCase{"pero", [](Pad& p) { p.Click(p.Form().pero); },
+                                                       [](Pad&) { ExpectTool(rePero); }},
+                                           BindingCase{"obdlznik", [](Pad& p) { p.Click(p.Form().obdlznik); },
+                                                       [](Pad&) { ExpectTool(reObdlznik); }},
+                                           BindingCase{"elipsa", [](Pad& p) { p.Click(p.Form().elipsa); },
+                                                       [](Pad&) { ExpectTool(reElipsa); }},
+                                           BindingCase{"Ciara",
+                                                       [](Pad& p) {
+                                                         p.Click(p.Form().elipsa);
+                                                         p.Click(p.Form().Ciara);
+                                                       },
+                                                       [](Pad&) { ExpectTool(reCiara); }},
+                                           BindingCase{"ColorListBox1", [](Pad& p) { p.PickPen(clTeal); },
+                                                       [](Pad& p) { EXPECT_EQ(p.Canvas().Pen.Color, clTeal); }},
+                                           BindingCase{"ColorListBox2", [](Pad& p) { p.PickFill(clLime); },
+                                                       [](Pad& p) { EXPECT_EQ(p.Canvas().Brush.Color, clLime); }},
+                                           BindingCase{"TrackBar1", [](Pad& p) { p.Slide(p.Form().TrackBar1, 6); },
+                                                       [](Pad& p) {
+                                                         EXPECT_EQ(p.Canvas().Pen.Width, 6);
+                                                         EXPECT_EQ(p.Canvas().Pen.Color, clWhite);
+                                                       }},
+                                           BindingCase{"TrackBar2ActsOnlyThroughGuma",
+                                                       [](Pad& p) {
+                                                         p.PickPen(clRed);
+                                                         p.Slide(p.Form().TrackBar2, 8);
+                                                       },
+                                                       [](Pad& p) {
+                                                         EXPECT_EQ(p.Canvas().Pen.Width, 1);
+                                                         EXPECT_EQ(p.Canvas().Pen.Color, clRed);
+                                                       }},
+                                           BindingCase{"guma",
+                                                       [](Pad& p) {
+                                                         p.PickPen(clRed);
+                                                         p.PickFill(clLime);
+                                                         p.Slide(p.Form().TrackBar2, 8);
+                                                         p.Click(p.Form().guma);
+                                                       },
+                                                       [](Pad& p) {
+                                                         EXPECT_EQ(p.Canvas().Pen.Width, 8);
+                                                         EXPECT_EQ(p.Canvas().Pen.Color, clBlack);
+                                                         EXPECT_EQ(p.Canvas().Brush.Color, clBlack);
+                                                         ExpectTool(reCiara);
+                                                       }},
+                                           BindingCase{"zmaz",
+                                                       [](Pad& p) {
+                                                         p.PickFill(clLime);
+                                                         p.Canvas().Brush.Color = clWhite;
+                                                         p.Canvas().FillRect(0, 0, 608, 496);
+                                                         p.Click(p.Form().zmaz);
+                                                       },
+                                                       [](Pad& p) {
+                                                         EXPECT_FALSE(ShowsAnything(p.Picture()));
+                                                         EXPECT_EQ(p.Canvas().Brush.Color, clBlack);
+                                                       }}),
+                         [](const ::testing::TestParamInfo<BindingCase>& c) { return std::string(c.param.name); });
 
 // Clicking the tool button that is already down selects its tool again and
 // touches nothing else.
