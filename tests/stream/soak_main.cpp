@@ -30,6 +30,8 @@
 #endif
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "checks.h"
 
@@ -96,12 +98,29 @@ int main(int argc, char** argv) {
   std::unique_ptr<stream::Driver> driver;
   std::unique_ptr<stream::Checker> checker;
   long sinceWindow = 0, windows = 0;
-  stream::Stream window;  // the actions the current window has had, with --check
+  // A fault prints the window's actions, but they are not kept: a long run's
+  // record would be the largest growth the memory figures see. The generator
+  // as it was when the window opened is kept instead and draws them again,
+  // with the run's own resizes put back where they came.
+  std::mt19937 windowRng = rng;
+  std::vector<std::pair<long, stream::Action>> windowResizes;  // (random actions before it, the resize)
+  auto windowActions = [&] {
+    std::mt19937 again = windowRng;
+    stream::Stream drawn;
+    auto nextResize = windowResizes.begin();
+    for (long k = 0; k <= sinceWindow; ++k) {
+      for (; nextResize != windowResizes.end() && nextResize->first == k; ++nextResize)
+        drawn.push_back(nextResize->second);
+      if (k < sinceWindow) drawn.push_back(stream::RandomAction(again));
+    }
+    return drawn;
+  };
   auto act = [&]() -> bool {
     if (!driver || (windowEvery > 0 && sinceWindow == windowEvery)) {
       checker.reset();
       driver.reset();
-      window.clear();
+      windowRng = rng;
+      windowResizes.clear();
       driver = std::make_unique<stream::Driver>();
       if (check) checker = std::make_unique<stream::Checker>(*driver);
       sinceWindow = 0;
@@ -113,23 +132,27 @@ int main(int argc, char** argv) {
       driver->Perform(a);
       return true;
     }
-    window.push_back(a);
     const std::vector<std::string> faults = checker->Step(a);
     if (faults.empty()) return true;
     std::cerr << "fault at '" << stream::ToText(a) << "': " << faults.front() << "\n"
               << "the window's actions, ready to replay (stream_tool check):\n"
-              << stream::ToText(window);
+              << stream::ToText(windowActions());
     return false;
+  };
+  auto resize = [&](int width, int height) {
+    const stream::Action a{.kind = stream::Kind::Resize, .x = width, .y = height};
+    driver->Perform(a);
+    windowResizes.emplace_back(sinceWindow, a);
   };
 
   for (long i = 0; i < warmup; ++i) {
     if (!act()) return 1;
     // The window at the largest size the random actions give it, so that
     // the backing store has had its largest size before the start figure.
-    if (i == 0) driver->Perform({.kind = stream::Kind::Resize, .x = 1200, .y = 1000});
+    if (i == 0) resize(1200, 1000);
   }
   // At the window's stored size: its backing store follows its size.
-  auto settle = [&] { driver->Perform({.kind = stream::Kind::Resize, .x = 924, .y = 534}); };
+  auto settle = [&] { resize(924, 534); };
   settle();
   const long startKb = ResidentKb(), startHeapKb = HeapInUseKb();
   const auto t0 = std::chrono::steady_clock::now();
