@@ -1,6 +1,6 @@
 // Drawing on the real window: user actions on its controls and mouse input on
-// its picture, checked against the picture the behaviour calls for (the same
-// drawing operations done directly on a black picture).
+// its picture, each result compared pixel for pixel with the same drawing
+// operations done directly on a black picture.
 #include <gtest/gtest.h>
 
 #include <QApplication>
