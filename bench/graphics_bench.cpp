@@ -166,53 +166,17 @@ void QPainter_Shape(benchmark::State& state) {
     }
   }
 }
-#define SHAPE_ARGS(w, x1, y1, x2, y2) Args({w, x1, y1, x2, y2})
-BENCHMARK(Canvas_Shape<kRect>)
-    ->Name("Canvas_Rect300x200")
-    ->SHAPE_ARGS(1, 150, 150, 450, 350)
-    ->SHAPE_ARGS(50, 150, 150, 450, 350);
-BENCHMARK(QPainter_Shape<kRect>)
-    ->Name("QPainter_Rect300x200")
-    ->SHAPE_ARGS(1, 150, 150, 450, 350)
-    ->SHAPE_ARGS(50, 150, 150, 450, 350);
-BENCHMARK(Canvas_Shape<kEllipse>)
-    ->Name("Canvas_Ellipse300x200")
-    ->SHAPE_ARGS(1, 150, 150, 450, 350)
-    ->SHAPE_ARGS(50, 150, 150, 450, 350);
-BENCHMARK(QPainter_Shape<kEllipse>)
-    ->Name("QPainter_Ellipse300x200")
-    ->SHAPE_ARGS(1, 150, 150, 450, 350)
-    ->SHAPE_ARGS(50, 150, 150, 450, 350);
-BENCHMARK(Canvas_Shape<kEllipse>)
-    ->Name("Canvas_EllipsePicture")
-    ->SHAPE_ARGS(1, 0, 0, kW, kH)
-    ->SHAPE_ARGS(50, 0, 0, kW, kH);
-BENCHMARK(QPainter_Shape<kEllipse>)
-    ->Name("QPainter_EllipsePicture")
-    ->SHAPE_ARGS(1, 0, 0, kW, kH)
-    ->SHAPE_ARGS(50, 0, 0, kW, kH);
-BENCHMARK(Canvas_Shape<kRect>)->Name("Canvas_RectPicture")->SHAPE_ARGS(1, 0, 0, kW, kH)->SHAPE_ARGS(50, 0, 0, kW, kH);
-BENCHMARK(QPainter_Shape<kRect>)
-    ->Name("QPainter_RectPicture")
-    ->SHAPE_ARGS(1, 0, 0, kW, kH)
-    ->SHAPE_ARGS(50, 0, 0, kW, kH);
+// Each case at pen widths 1 and 50, the surface beside QPainter on the same box.
+#define SIDE_BY_SIDE(canvas, painter, name, x1, y1, x2, y2)                                       \
+  BENCHMARK(canvas)->Name("Canvas_" name)->Args({1, x1, y1, x2, y2})->Args({50, x1, y1, x2, y2}); \
+  BENCHMARK(painter)->Name("QPainter_" name)->Args({1, x1, y1, x2, y2})->Args({50, x1, y1, x2, y2})
+SIDE_BY_SIDE(Canvas_Shape<kRect>, QPainter_Shape<kRect>, "Rect300x200", 150, 150, 450, 350);
+SIDE_BY_SIDE(Canvas_Shape<kEllipse>, QPainter_Shape<kEllipse>, "Ellipse300x200", 150, 150, 450, 350);
+SIDE_BY_SIDE(Canvas_Shape<kEllipse>, QPainter_Shape<kEllipse>, "EllipsePicture", 0, 0, kW, kH);
+SIDE_BY_SIDE(Canvas_Shape<kRect>, QPainter_Shape<kRect>, "RectPicture", 0, 0, kW, kH);
 // Box -32768..32767 on both axes.
-BENCHMARK(Canvas_Shape<kEllipse>)
-    ->Name("Canvas_EllipseExtreme")
-    ->SHAPE_ARGS(1, -32768, -32768, 32768, 32768)
-    ->SHAPE_ARGS(50, -32768, -32768, 32768, 32768);
-BENCHMARK(QPainter_Shape<kEllipse>)
-    ->Name("QPainter_EllipseExtreme")
-    ->SHAPE_ARGS(1, -32768, -32768, 32768, 32768)
-    ->SHAPE_ARGS(50, -32768, -32768, 32768, 32768);
-BENCHMARK(Canvas_Shape<kRect>)
-    ->Name("Canvas_RectExtreme")
-    ->SHAPE_ARGS(1, -32768, -32768, 32768, 32768)
-    ->SHAPE_ARGS(50, -32768, -32768, 32768, 32768);
-BENCHMARK(QPainter_Shape<kRect>)
-    ->Name("QPainter_RectExtreme")
-    ->SHAPE_ARGS(1, -32768, -32768, 32768, 32768)
-    ->SHAPE_ARGS(50, -32768, -32768, 32768, 32768);
+SIDE_BY_SIDE(Canvas_Shape<kEllipse>, QPainter_Shape<kEllipse>, "EllipseExtreme", -32768, -32768, 32768, 32768);
+SIDE_BY_SIDE(Canvas_Shape<kRect>, QPainter_Shape<kRect>, "RectExtreme", -32768, -32768, 32768, 32768);
 
 // --- lines across the picture, and across the extreme box ---
 
@@ -229,23 +193,9 @@ void QPainter_Line(benchmark::State& state) {
   const int x1 = int(state.range(1)), y1 = int(state.range(2)), x2 = int(state.range(3)), y2 = int(state.range(4));
   for (auto _ : state) p.painter.drawLine(x1, y1, x2, y2);
 }
-BENCHMARK(Canvas_Line)
-    ->Name("Canvas_LinePicture")
-    ->SHAPE_ARGS(1, 0, 0, kW - 1, kH - 1)
-    ->SHAPE_ARGS(50, 0, 0, kW - 1, kH - 1);
-BENCHMARK(QPainter_Line)
-    ->Name("QPainter_LinePicture")
-    ->SHAPE_ARGS(1, 0, 0, kW - 1, kH - 1)
-    ->SHAPE_ARGS(50, 0, 0, kW - 1, kH - 1);
+SIDE_BY_SIDE(Canvas_Line, QPainter_Line, "LinePicture", 0, 0, kW - 1, kH - 1);
 // Corner to corner of the extreme box: passes through the picture.
-BENCHMARK(Canvas_Line)
-    ->Name("Canvas_LineExtreme")
-    ->SHAPE_ARGS(1, -32768, -32768, 32767, 32767)
-    ->SHAPE_ARGS(50, -32768, -32768, 32767, 32767);
-BENCHMARK(QPainter_Line)
-    ->Name("QPainter_LineExtreme")
-    ->SHAPE_ARGS(1, -32768, -32768, 32767, 32767)
-    ->SHAPE_ARGS(50, -32768, -32768, 32767, 32767);
+SIDE_BY_SIDE(Canvas_Line, QPainter_Line, "LineExtreme", -32768, -32768, 32767, 32767);
 
 // --- the rubber-band step: snapshot back, then the new preview ---
 
