@@ -96,17 +96,21 @@ class Sketchpad : public ::testing::Test {
     return {"mousemove", QString::number(kClientArea.x() + client.x()), QString::number(kClientArea.y() + client.y())};
   }
   static QStringList ToPicture(QPoint p) { return To(kPicture + p); }
-  static QStringList Keys(const QString& key, int times) {
+  static QStringList Keys(const QString& key, int times = 1) {
     QStringList words;
     for (int i = 0; i < times; ++i) words << "key" << key;
     return words;
   }
   // The first row of a colour list (clBlack): a click there gives the list
   // the focus, and keys then walk it.
-  static QStringList ClickFirstRow(QPoint listTopLeft) {
-    return To(listTopLeft + QPoint(20, 10)) << "click"
-                                            << "1";
-  }
+  static QStringList ClickFirstRow(QPoint listTopLeft) { return To(listTopLeft + QPoint(20, 10)) << Click(); }
+  // A white pen 6 wide: the pen list's first row, Tab to the width slider,
+  // one step right.
+  static QStringList WhitePenSixWide() { return ClickFirstRow({8, 32}) << Keys("Tab") << Keys("Right"); }
+  // xdotool's words for the mouse buttons: 1 left, 3 right.
+  static QStringList Click() { return {"click", "1"}; }
+  static QStringList Press(int button) { return {"mousedown", QString::number(button)}; }
+  static QStringList Release(int button) { return {"mouseup", QString::number(button)}; }
 
   QStringList arguments_;  // on the program's command line
   std::unique_ptr<XConnection> x_;
@@ -165,17 +169,12 @@ TEST_F(Sketchpad, DrawsARectangleWithThePickedToolAndColours) {
   const QPoint fillList(6, 288);
   // The pen: the list's first row, Tab to the width slider and five steps
   // right (a white pen 10 wide), Shift+Tab back and nine rows down (clRed).
-  Xdotool(ClickFirstRow(penList) << "key"
-                                 << "Tab" << Keys("Right", 5) << "key"
-                                 << "shift+Tab" << Keys("Down", 9));
+  Xdotool(ClickFirstRow(penList) << Keys("Tab") << Keys("Right", 5) << Keys("shift+Tab") << Keys("Down", 9));
   // The fill: ten rows down from clBlack, clLime.
   Xdotool(ClickFirstRow(fillList) << Keys("Down", 10));
   // The rectangle tool, and a drag from (100, 100) to (300, 250).
-  Xdotool(To({207, 91}) << "click"
-                        << "1");
-  Xdotool(ToPicture({100, 100}) << "mousedown"
-                                << "1" << ToPicture({200, 180}) << ToPicture({300, 250}) << "mouseup"
-                                << "1");
+  Xdotool(To({207, 91}) << Click());
+  Xdotool(ToPicture({100, 100}) << Press(1) << ToPicture({200, 180}) << ToPicture({300, 250}) << Release(1));
 
   const QColor red(255, 0, 0);
   const QColor lime(0, 255, 0);
@@ -204,21 +203,14 @@ TEST_F(Sketchpad, DrawsARectangleWithThePickedToolAndColours) {
 // events, as Qt does unless told not to, would join far fewer points and
 // leave tips out.
 TEST_F(Sketchpad, DrawsEveryTipOfAFastZigzag) {
-  // A white pen 6 wide: the pen list's first row, Tab to the width slider,
-  // one step right. Then the freehand pen.
-  Xdotool(ClickFirstRow({8, 32}) << "key"
-                                 << "Tab"
-                                 << "key"
-                                 << "Right");
-  Xdotool(To({206, 51}) << "click"
-                        << "1");
+  // A white pen 6 wide, then the freehand pen.
+  Xdotool(WhitePenSixWide());
+  Xdotool(To({206, 51}) << Click());
   std::vector<QPoint> tips;
   for (int i = 0; i <= 20; ++i) tips.emplace_back(40 + 25 * i, i % 2 == 0 ? 120 : 380);
-  QStringList burst = ToPicture({20, 250}) << "mousedown"
-                                           << "1";
+  QStringList burst = ToPicture({20, 250}) << Press(1);
   for (const QPoint tip : tips) burst << ToPicture(tip);
-  burst << "mouseup"
-        << "1";
+  burst << Release(1);
   Xdotool(burst);
 
   const QColor white(255, 255, 255);
@@ -236,23 +228,14 @@ TEST_F(Sketchpad, DrawsEveryTipOfAFastZigzag) {
 TEST_F(Sketchpad, LabelStripReachesTheListAndAHeldButtonBlocksNothing) {
   // The fill: a click on the list's top strip (the label "farba výplne"
   // reaches down over it), then nine rows down from clBlack: clRed.
-  Xdotool(To({60, 292}) << "click"
-                        << "1" << Keys("Down", 9));
+  Xdotool(To({60, 292}) << Click() << Keys("Down", 9));
   // A white pen 6 wide, the rectangle tool.
-  Xdotool(ClickFirstRow({8, 32}) << "key"
-                                 << "Tab"
-                                 << "key"
-                                 << "Right");
-  Xdotool(To({207, 91}) << "click"
-                        << "1");
+  Xdotool(WhitePenSixWide());
+  Xdotool(To({207, 91}) << Click());
   // The right button held on the background while the left drags a
   // rectangle on the picture.
-  Xdotool(To({200, 400}) << "mousedown"
-                         << "3" << ToPicture({100, 100}) << "mousedown"
-                         << "1" << ToPicture({200, 180}) << ToPicture({300, 250}) << "mouseup"
-                         << "1"
-                         << "mouseup"
-                         << "3");
+  Xdotool(To({200, 400}) << Press(3) << ToPicture({100, 100}) << Press(1) << ToPicture({200, 180})
+                         << ToPicture({300, 250}) << Release(1) << Release(3));
   const QColor red(255, 0, 0);
   ASSERT_TRUE(WaitUntil([&] { return Shot().pixelColor(kPicture + QPoint(200, 175)) == red; }))
       << "no rectangle filled red";
