@@ -132,12 +132,7 @@ TEST_F(Sketchpad, StandsWhereStoredAndIdentifiesItself) {
   ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
   EXPECT_TRUE(entry.readAll().split('\n').contains("StartupWMClass=" + wmClass.value(1).toUtf8()));
   // The icon in its six drawn sizes.
-  std::set<int> sides;
-  for (const QSize s : x_->IconSizes(window_)) {
-    EXPECT_EQ(s.width(), s.height());
-    sides.insert(s.width());
-  }
-  EXPECT_EQ(sides, (std::set<int>{16, 32, 48, 64, 128, 256}));
+  EXPECT_EQ(x_->IconSides(window_), (std::set<int>{16, 32, 48, 64, 128, 256}));
   // A sizeable frame with title, system menu, minimise and maximise buttons.
   const std::vector<unsigned long> motif = x_->MotifHints(window_);
   ASSERT_EQ(motif.size(), 3u);

@@ -171,18 +171,18 @@ QStringList XConnection::WmClass(XWindow w) {
   return names;
 }
 
-std::vector<QSize> XConnection::IconSizes(XWindow w) {
+std::set<int> XConnection::IconSides(XWindow w) {
   const std::vector<unsigned long> data = Property(w, "_NET_WM_ICON", XA_CARDINAL);
-  std::vector<QSize> sizes;
+  std::set<int> sides;
   // Width, height, then width * height pixels, picture after picture.
   for (std::size_t i = 0; i + 2 <= data.size();) {
     const unsigned long width = data[i];
     const unsigned long height = data[i + 1];
     if (width == 0 || height == 0 || width > 4096 || height > 4096) break;
-    sizes.emplace_back(int(width), int(height));
+    sides.insert(width == height ? int(width) : 0);
     i += 2 + width * height;
   }
-  return sizes;
+  return sides;
 }
 
 std::vector<unsigned long> XConnection::MotifHints(XWindow w) {

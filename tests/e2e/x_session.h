@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -79,8 +80,9 @@ class XConnection {
   QRect Geometry(XWindow w);
   // WM_CLASS: instance and class name.
   QStringList WmClass(XWindow w);
-  // The sizes of the pictures the window offers in _NET_WM_ICON.
-  std::vector<QSize> IconSizes(XWindow w);
+  // The side lengths of the pictures the window offers in _NET_WM_ICON; a
+  // picture that is not square counts as side 0.
+  std::set<int> IconSides(XWindow w);
   // _MOTIF_WM_HINTS: flags, functions, decorations; empty if unset.
   std::vector<unsigned long> MotifHints(XWindow w);
   // WM_NORMAL_HINTS' minimum and maximum size, where set.

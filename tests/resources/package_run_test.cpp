@@ -62,12 +62,7 @@ TEST(ExtractedPackage, ShowsItsWindowAndEndsWithStatusZeroWhenClosed) {
       DesktopEntryValue(root.filePath("usr/share/applications/sketchpad.desktop"), "StartupWMClass");
   EXPECT_EQ(x.WmClass(*window), QStringList({"sketchpad", "sketchpad"}));
   EXPECT_EQ(x.WmClass(*window).value(1).toUtf8(), startupClass);
-  std::set<int> sides;
-  for (const QSize s : x.IconSizes(*window)) {
-    EXPECT_EQ(s.width(), s.height());
-    sides.insert(s.width());
-  }
-  EXPECT_EQ(sides, (std::set<int>{16, 32, 48, 64, 128, 256}));
+  EXPECT_EQ(x.IconSides(*window), (std::set<int>{16, 32, 48, 64, 128, 256}));
 
   ASSERT_TRUE(x.TakesDeleteRequests(*window));
   x.RequestClose(*window);
