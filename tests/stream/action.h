@@ -36,9 +36,10 @@ enum class Kind : std::uint8_t {
   Hold,         // a left press held on a slider's groove for a while, then let go
 };
 
-// The keys a Key action can press.
+// The keys a Key action can press, in the order of its index (the text
+// form's words and the driver's Qt keys follow it).
 enum class KeyName : std::uint8_t { Up, Down, Left, Right, Home, End, PageUp, PageDown, Space, Tab, Backtab };
-inline constexpr int kKeyNames = 11;
+inline constexpr int kKeyNames = int(KeyName::Backtab) + 1;
 
 // Keyboard modifiers held with a mouse event, as bits.
 enum Modifier : std::uint8_t { kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8 };

@@ -276,6 +276,7 @@ void Driver::Perform(const Action& a) {
       static constexpr Qt::Key kKeys[] = {Qt::Key_Up,    Qt::Key_Down, Qt::Key_Left,   Qt::Key_Right,
                                           Qt::Key_Home,  Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown,
                                           Qt::Key_Space, Qt::Key_Tab,  Qt::Key_Backtab};
+      static_assert(std::size(kKeys) == kKeyNames);
       QWidget* focus = QApplication::focusWidget();
       SendKey(focus ? focus : &f, kKeys[std::clamp(a.index, 0, kKeyNames - 1)], ToQt(a.modifiers));
       break;
