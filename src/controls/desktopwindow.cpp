@@ -19,10 +19,17 @@ QT_BEGIN_NAMESPACE
 extern QWidget* qt_button_down;
 QT_END_NAMESPACE
 
+namespace {
+
+// Whether the control has a window of its own on the desktop (colour lists,
+// push buttons, sliders) rather than being drawn on its parent's (labels,
+// tool buttons, the picture).
 bool HasWindowOfItsOwn(const QWidget* control) {
   return qobject_cast<const TColorListBox*>(control) || qobject_cast<const TButton*>(control) ||
          qobject_cast<const TTrackBar*>(control);
 }
+
+}  // namespace
 
 void StackControls(QWidget& window) {
   // Raising each windowed control in creation order puts them all on top, in
@@ -78,14 +85,20 @@ class MouseRouter : public QObject {
     if (e.type() == QEvent::MouseButtonPress) pressed_ |= e.button();
     const bool seen = e.type() == QEvent::MouseButtonRelease ? bool(pressed_ & e.button()) : bool(pressed_ & held);
     if (e.type() == QEvent::MouseButtonRelease) pressed_ &= ~e.button();
-    QWidget* under = window_.childAt(e.position().toPoint());
-    if (!under) under = &window_;
-    if (e.type() == QEvent::MouseButtonPress && e.button() == Qt::LeftButton && !capture_) capture_ = under;
-    QWidget* receiver = capture_ ? capture_.data() : under;
-    if (leftRelease) capture_ = nullptr;
     // With no grab, Qt sends a move with no button held where the pointer
-    // is, and drops releases and drags.
-    qt_button_down = seen ? receiver : nullptr;
+    // is, and drops releases and drags. Most moves are such hovers, so the
+    // control under the pointer is looked up only for the others.
+    QWidget* receiver = nullptr;
+    if (seen) {
+      receiver = capture_;
+      if (!receiver) {
+        receiver = window_.childAt(e.position().toPoint());
+        if (!receiver) receiver = &window_;
+        if (e.type() == QEvent::MouseButtonPress && e.button() == Qt::LeftButton) capture_ = receiver;
+      }
+    }
+    if (leftRelease) capture_ = nullptr;
+    qt_button_down = receiver;
   }
 
   QWidget& window_;

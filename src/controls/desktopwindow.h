@@ -4,11 +4,6 @@
 
 class QWidget;
 
-// Whether the control has a window of its own on the desktop (colour lists,
-// push buttons, sliders) rather than being drawn on its parent's (labels,
-// tool buttons, the picture).
-bool HasWindowOfItsOwn(const QWidget* control);
-
 // Stacks the window's controls as the desktop does: every control with a
 // window of its own lies above every control without one, whatever their
 // creation order; within each kind a later control lies above an earlier

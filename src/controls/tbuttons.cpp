@@ -1,7 +1,6 @@
 #include "controls/tbuttons.h"
 
 #include <QStyleOptionToolButton>
-#include <QStylePainter>
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
   connect(this, &QAbstractButton::clicked, this, [this] { emit OnClick(this); });
@@ -39,16 +38,13 @@ void TSpeedButton::ReleaseOthers() {
   }
 }
 
-void TSpeedButton::paintEvent(QPaintEvent*) {
-  QStylePainter painter(this);
-  QStyleOptionToolButton option;
-  initStyleOption(&option);
+void TSpeedButton::initStyleOption(QStyleOptionToolButton* option) const {
+  QToolButton::initStyleOption(option);
   // Qt paints a button sunk while the mouse holds it; in a group that would
   // show two buttons down until the release decides.
   if (groupIndex_ != 0 && !isChecked()) {
-    option.state &= ~QStyle::State_Sunken;
-    option.state |= QStyle::State_Raised;
-    option.activeSubControls &= ~QStyle::SC_ToolButton;
+    option->state &= ~QStyle::State_Sunken;
+    option->state |= QStyle::State_Raised;
+    option->activeSubControls &= ~QStyle::SC_ToolButton;
   }
-  painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }

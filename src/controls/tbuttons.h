@@ -44,7 +44,7 @@ class TSpeedButton : public QToolButton {
 
  protected:
   void nextCheckState() override;
-  void paintEvent(QPaintEvent* e) override;
+  void initStyleOption(QStyleOptionToolButton* option) const override;
 
  private:
   void ReleaseOthers();

@@ -141,9 +141,18 @@ void TColorListBox::Pick(int row) {
   if (row < 0 || row >= count()) return;
   const int before = ItemIndex();
   setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  ClickIfChanged(before);
+}
+
+void TColorListBox::ClickIfChanged(int before) {
   if (ItemIndex() == before) return;
   clickOnRelease_ = false;
   emit OnClick(this);
+}
+
+void TColorListBox::TrackTo(QPoint p) {
+  const int row = RowAt(p);
+  if (row != ItemIndex()) Pick(row);
 }
 
 int TColorListBox::RowAt(QPoint p) const {
@@ -184,9 +193,7 @@ void TColorListBox::mouseMoveEvent(QMouseEvent* e) {
   // The left button up without its release reaching the list: the click is
   // over.
   if (!(e->buttons() & Qt::LeftButton)) tracking_ = false;
-  if (!tracking_) return;
-  const int row = RowAt(e->position().toPoint());
-  if (row != ItemIndex()) Pick(row);
+  if (tracking_) TrackTo(e->position().toPoint());
 }
 
 void TColorListBox::mouseReleaseEvent(QMouseEvent* e) {
@@ -217,10 +224,7 @@ void TColorListBox::keyPressEvent(QKeyEvent* e) {
       // and puts the frame on it (selectionCommand), as a pick would.
       const int before = ItemIndex();
       QListWidget::keyPressEvent(e);
-      if (ItemIndex() != before) {
-        clickOnRelease_ = false;
-        emit OnClick(this);
-      }
+      ClickIfChanged(before);
       return;
     }
   }
@@ -231,10 +235,7 @@ void TColorListBox::keyPressEvent(QKeyEvent* e) {
 
 void TColorListBox::wheelEvent(QWheelEvent* e) {
   QListWidget::wheelEvent(e);
-  if (tracking_ && (e->buttons() & Qt::LeftButton)) {
-    const int row = RowAt(e->position().toPoint());
-    if (row != ItemIndex()) Pick(row);
-  }
+  if (tracking_ && (e->buttons() & Qt::LeftButton)) TrackTo(e->position().toPoint());
 }
 
 QItemSelectionModel::SelectionFlags TColorListBox::selectionCommand(const QModelIndex& index,

@@ -89,6 +89,10 @@ class TColorListBox : public QListWidget {
   // The user highlights `row` (and puts the frame on it); OnClick if the
   // highlight changed.
   void Pick(int row);
+  // Raises the click when the highlight is no longer on entry `before`.
+  void ClickIfChanged(int before);
+  // While the left button holds the list: highlights the row under p.
+  void TrackTo(QPoint p);
   void Press(QMouseEvent* e);
   // The entry under a point of the viewport, -1 for none.
   int RowAt(QPoint p) const;
