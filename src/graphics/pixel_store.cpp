@@ -29,7 +29,8 @@ PixelStore::~PixelStore() {
 Pixel* PixelStore::WriteByHand() {
   Settle();
   ReleaseDependent();
-  tracked_ = false;
+  // Writes by hand are not recorded, so every copy taken so far is stale.
+  ++epoch_;
   copyOf_ = 0;
   EndBrushRuns();
   return pixels_.data();
@@ -48,7 +49,6 @@ void PixelStore::CopyFrom(PixelStore& source) {
   // Every earlier copy of this store is now stale.
   ++epoch_;
   ClearChanges();
-  tracked_ = true;
   width_ = source.width_;
   height_ = source.height_;
   changedRows_.resize(std::size_t(height_));  // every entry empty
@@ -56,7 +56,6 @@ void PixelStore::CopyFrom(PixelStore& source) {
   // The source has a fresh copy: its changes are counted from now on.
   ++source.epoch_;
   source.ClearChanges();
-  source.tracked_ = true;
   copyOf_ = source.serial_;
   copyOfEpoch_ = source.epoch_;
   CheckInvariants();
@@ -93,7 +92,7 @@ void PixelStore::AfterPainting(const TRect& changed) {
 }
 
 bool PixelStore::OweRestoreFrom(PixelStore& snapshot, TRect& owed) {
-  if (snapshot.copyOf_ != serial_ || snapshot.copyOfEpoch_ != epoch_ || !tracked_ || snapshot.width_ != width_ ||
+  if (snapshot.copyOf_ != serial_ || snapshot.copyOfEpoch_ != epoch_ || snapshot.width_ != width_ ||
       snapshot.height_ != height_) {
     return false;
   }

@@ -17,8 +17,8 @@
 // - Brush runs. Per row, columns known to hold the brush colour of the latest
 //   rectangle or ellipse; the next one leaves the pixels there that hold its
 //   own brush colour already. Every write to the pixels trims the runs it
-//   touches, and every operation other than a rectangle or an ellipse (or a
-//   read that pays a debt) ends them.
+//   touches (a read that pays a debt among them), and every operation other
+//   than a rectangle or an ellipse ends them.
 //
 // None of this can be seen: every read shows the pixels as if every copy had
 // been made when it was asked for. The invariants below are checked with
@@ -154,12 +154,12 @@ class PixelStore {
   std::vector<Pixel> pixels_;
 
   // Which copy of which store this is. Every store has a serial number unique
-  // in the process; `epoch_` counts the copies taken of this one.
+  // in the process; `epoch_` counts the copies taken of this one and the
+  // writes by hand, either of which makes the copies taken before it stale.
   std::uint64_t serial_;
   std::uint64_t epoch_ = 0;
   std::uint64_t copyOf_ = 0;       // serial of the store this is an untouched copy of (0: none)
   std::uint64_t copyOfEpoch_ = 0;  // that store's epoch when the copy was taken
-  bool tracked_ = true;            // false from WriteByHand() until the next copy is taken
 
   // Changes since the latest copy was taken: within `changed_`, per row
   // (`changedRows_`, one entry per row) and as boxes (`changedBoxes_`).

@@ -45,7 +45,6 @@ struct Span {
     lo = std::min(lo, from);
     hi = std::max(hi, to);
   }
-  friend constexpr bool operator==(const Span&, const Span&) = default;
 };
 
 // A span on row y.
