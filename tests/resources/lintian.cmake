@@ -1,6 +1,6 @@
 # Runs Debian's package checker on the package that the debian_package test
-# built: no errors and no warnings pass; informational and pedantic tags are
-# listed in the output but pass.
+# built, with every tag shown (pedantic, informational and experimental
+# ones too): the package passes only when lintian has nothing to say.
 #   -DPACKAGE_DIR= the folder holding the package
 
 find_program(LINTIAN lintian)
@@ -14,9 +14,10 @@ if(NOT debs)
   return()
 endif()
 
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning --display-info --pedantic ${debs}
+execute_process(COMMAND ${LINTIAN} --fail-on error,warning,info,pedantic,experimental,override --display-info --pedantic
+                        --display-experimental --show-overrides ${debs}
   RESULT_VARIABLE status OUTPUT_VARIABLE tags ERROR_VARIABLE errors)
 message("${tags}")
-if(NOT status EQUAL 0 OR tags MATCHES "(^|\n)[EW]: ")
-  message(FATAL_ERROR "lintian (status ${status}) finds errors or warnings (above) ${errors}")
+if(NOT status EQUAL 0 OR NOT tags STREQUAL "")
+  message(FATAL_ERROR "lintian (status ${status}) has something to say (above) ${errors}")
 endif()
