@@ -6,11 +6,17 @@
 #
 #   cmake --install <build> [--prefix /usr]     (DESTDIR is honoured)
 #   cd <build> && cpack -G DEB
-#   cd <build> && cpack --config CPackSourceConfig.cmake   (source archive)
 #
-# scripts/release.sh makes both packages of a release.
+# scripts/release.sh makes the package and the source archive of a release
+# (the archive with `git archive`: the committed files, in a fixed order and
+# with fixed modes and times, which CPack's source generator does not give).
 
 include(GNUInstallDirs)
+
+# Folders made by the installation get these modes whatever the umask of the
+# one who installs or packages.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The package's maintainer, named in its control file and in the changelog's
 # entry for this version. A packager gives their own:
@@ -80,23 +86,13 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # plugins that open the window, and the window's font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-tlwg-purisa")
+# Qt's Wayland plugin, so that a Wayland session runs the program natively.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# The installed size counted as dpkg counts it, not from the file system.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageSize.cmake)
 
-# --- Source archive ----------------------------------------------------------
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})
-# The source tree less git's files, build folders, release output and the
-# caches of editors and tools. The folders are anchored at the tree's root:
-# a parent folder whose name starts with "build" must not empty the archive.
-string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" root_pattern "${PROJECT_SOURCE_DIR}")
-set(CPACK_SOURCE_IGNORE_FILES
-  "^${root_pattern}/\\.git(/|$)"
-  "^${root_pattern}/(build[^/]*|dist|out)/"
-  "^${root_pattern}/compile_commands\\.json$"
-  "/(\\.cache|__pycache__)/"
-  "\\.(pyc|swp)$"
-  "~$")
 # Values reach the generated CPack configuration as written here, without a
-# second round of unescaping (the patterns above, the description's newlines).
+# second round of unescaping (the description's newlines).
 set(CPACK_VERBATIM_VARIABLES ON)
 
 include(CPack)

@@ -53,6 +53,12 @@ foreach(want "libqt6widgets6" "libstdc\\+\\+6" "libc6" "qt6-qpa-plugins" "fonts-
   endif()
 endforeach()
 
+# Under a Wayland session the program runs natively where Qt's plugin is there.
+field(Recommends recommends)
+if(NOT recommends STREQUAL "qt6-wayland")
+  message(FATAL_ERROR "Recommends: '${recommends}', want 'qt6-wayland'")
+endif()
+
 execute_process(COMMAND ${DPKG_DEB} --contents ${debs} OUTPUT_VARIABLE listing)
 set(want_files ./usr/bin/sketchpad ./usr/share/applications/sketchpad.desktop
     ./usr/share/metainfo/sketchpad.metainfo.xml ./usr/share/man/man1/sketchpad.1.gz
@@ -70,6 +76,23 @@ foreach(file IN LISTS want_files)
 endforeach()
 if(NOT listing MATCHES "-rwxr-xr-x root/root [^\n]* \\./usr/bin/sketchpad\n")
   message(FATAL_ERROR "./usr/bin/sketchpad is not an executable owned by root:\n${listing}")
+endif()
+
+# Installed-Size as dpkg counts it: each file in KiB rounded up, a folder 1.
+# (Counting what the file system says of a folder would make the package
+# depend on the file system it was built on.)
+set(kib 0)
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^d.* \\./.+/$")
+    math(EXPR kib "${kib} + 1")
+  elseif(line MATCHES "^-[^ ]+ [^ ]+ +([0-9]+) ")
+    math(EXPR kib "${kib} + (${CMAKE_MATCH_1} + 1023) / 1024")
+  endif()
+endforeach()
+field(Installed-Size size)
+if(NOT size EQUAL kib)
+  message(FATAL_ERROR "Installed-Size: ${size}, want ${kib} (KiB of the files, 1 for each folder)")
 endif()
 
 # The documents, as the package holds them.
