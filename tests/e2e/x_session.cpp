@@ -32,21 +32,32 @@ int WithXServer(std::initializer_list<const char*> tools, const std::function<in
   return tests(server);
 }
 
-void StartProgram(QProcess& process, const XServer& server, const QString& program, const QStringList& arguments,
-                  const QString& runtimeDir, const QString& lsanSuppressions) {
+QProcessEnvironment SessionEnvironment(const QString& runtimeDir, const QString& lsanSuppressions) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", server.Display());
-  env.insert("QT_QPA_PLATFORM", "xcb");
+  for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(display);
   env.insert("XDG_RUNTIME_DIR", runtimeDir);
   env.remove("QT_FATAL_WARNINGS");
   // A sanitized build reports leaks at exit, also those of the libraries
   // under Qt; only ours count.
   env.insert("LSAN_OPTIONS", "suppressions=" + lsanSuppressions + ":print_suppressions=0");
-  process.setProcessEnvironment(env);
+  return env;
+}
+
+void StartProgram(QProcess& process, const QProcessEnvironment& environment, const QString& program,
+                  const QStringList& arguments) {
+  process.setProcessEnvironment(environment);
   process.setProgram(program);
   process.setArguments(arguments);
   process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
   process.start();
+}
+
+void StartProgram(QProcess& process, const XServer& server, const QString& program, const QStringList& arguments,
+                  const QString& runtimeDir, const QString& lsanSuppressions) {
+  QProcessEnvironment env = SessionEnvironment(runtimeDir, lsanSuppressions);
+  env.insert("DISPLAY", server.Display());
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  StartProgram(process, env, program, arguments);
 }
 
 XServer::XServer() {
@@ -92,7 +103,7 @@ XConnection::~XConnection() {
   if (dpy_) XCloseDisplay(dpy_);
 }
 
-std::optional<XWindow> XConnection::FindViewable(const QString& title) {
+std::optional<XWindow> XConnection::FindViewableWhere(const std::function<bool(XWindow)>& wanted) {
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
@@ -102,14 +113,24 @@ std::optional<XWindow> XConnection::FindViewable(const QString& title) {
   for (unsigned int i = 0; i < count && !found; ++i) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(dpy_, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-    char* name = nullptr;
-    if (XFetchName(dpy_, children[i], &name) && name) {
-      if (QString::fromUtf8(name) == title) found = children[i];
-      XFree(name);
-    }
+    if (wanted(children[i])) found = children[i];
   }
   if (children) XFree(children);
   return found;
+}
+
+std::optional<XWindow> XConnection::FindViewable(const QString& title) {
+  return FindViewableWhere([&](XWindow w) {
+    char* name = nullptr;
+    if (!XFetchName(dpy_, w, &name) || !name) return false;
+    const bool match = QString::fromUtf8(name) == title;
+    XFree(name);
+    return match;
+  });
+}
+
+std::optional<XWindow> XConnection::FindViewableOfClass(const QString& windowClass) {
+  return FindViewableWhere([&](XWindow w) { return WmClass(w).value(1) == windowClass; });
 }
 
 bool XConnection::Exists(XWindow w) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QProcess;
+class QProcessEnvironment;
 using Display = struct _XDisplay;
 using XWindow = unsigned long;
 
@@ -53,12 +54,20 @@ class XServer {
 // Call before any thread exists: the server is forked.
 int WithXServer(std::initializer_list<const char*> tools, const std::function<int(XServer&)>& tests);
 
-// Starts `program` with `arguments` on `server`'s display as a desktop session
-// would: through the xcb platform, `runtimeDir` its runtime directory, Qt's
-// warnings not fatal (the tests read what it prints instead). A sanitized
-// build judges its leaks with the suppressions in the file
-// `lsanSuppressions`. The kernel ends it if this process dies first. The
-// caller waits for it to start.
+// The environment of a program started as a desktop session would start it:
+// this one's, `runtimeDir` its runtime directory, Qt's warnings not fatal
+// (the tests read what it prints instead), no display chosen yet. A
+// sanitized build judges its leaks with the suppressions in the file
+// `lsanSuppressions`.
+QProcessEnvironment SessionEnvironment(const QString& runtimeDir, const QString& lsanSuppressions);
+
+// Starts `program` with `arguments` in `environment`. The kernel ends it if
+// this process dies first. The caller waits for it to start.
+void StartProgram(QProcess& process, const QProcessEnvironment& environment, const QString& program,
+                  const QStringList& arguments);
+
+// Starts `program` on `server`'s display through the xcb platform, in a
+// session environment as above.
 void StartProgram(QProcess& process, const XServer& server, const QString& program, const QStringList& arguments,
                   const QString& runtimeDir, const QString& lsanSuppressions);
 
@@ -72,8 +81,10 @@ class XConnection {
 
   bool Ok() const { return dpy_ != nullptr; }
 
-  // A viewable top-level window titled `title`, once there is one.
+  // A viewable top-level window titled `title` (WM_NAME), once there is one.
   std::optional<XWindow> FindViewable(const QString& title);
+  // A viewable top-level window whose WM_CLASS names `windowClass`.
+  std::optional<XWindow> FindViewableOfClass(const QString& windowClass);
   bool Exists(XWindow w);
 
   // The window's area in root coordinates (no frame without a window manager).
@@ -99,6 +110,8 @@ class XConnection {
 
  private:
   std::vector<unsigned long> Property(XWindow w, const char* name, unsigned long type);
+  // The first viewable top-level window for which `wanted` holds.
+  std::optional<XWindow> FindViewableWhere(const std::function<bool(XWindow)>& wanted);
 
   Display* dpy_ = nullptr;
 };

@@ -1,0 +1,270 @@
+// The real program as a Wayland client. A private Xvfb shows Debian's weston
+// compositor (its X11 backend, the pixman renderer) as one X window; the
+// program runs inside it through Qt's Wayland plugin, the compositor placing
+// its window and Qt drawing the window's frame. Input is XTest (xdotool) on
+// weston's X window, which weston passes on to the program; the picture is
+// read back from the X screen, so what is checked is what the compositor
+// shows. With a pen colour and the freehand tool picked, a drag must leave a
+// stroke in that colour; a click on the frame's close button must then end
+// the program with status 0, having printed nothing.
+//
+//   wayland_test --program <path of sketchpad>
+//
+// Exits with 77 (reported as skipped) where Xvfb, xdotool, weston or Qt's
+// Wayland plugin is missing.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <iostream>
+#include <optional>
+
+#include "x_session.h"
+
+namespace {
+
+XServer* g_server = nullptr;
+QString g_program;
+
+// The compositor's output, as weston's X window shows it from the screen's
+// top-left corner: room for the window wherever weston places it.
+constexpr QSize kOutput(1100, 900);
+// The desktop's colour under the windows: not dark, so that the darkest
+// marks above the window are those of its frame.
+const QColor kDesktop(0x80, 0x90, 0xa0);
+const char kSocket[] = "sketchpad-test";
+
+// Where the picture stands in the window's client area, its size, and the
+// colours round it.
+const QPoint kPicture(296, 24);
+const QSize kPictureSize(608, 496);
+const QColor kWindowColour(241, 205, 221);
+const QPoint kBareSpots[] = {{200, 400}, {280, 300}, {920, 10}, {600, 527}};
+// The freehand tool's button, and a point of the pen colour list's sixth
+// row (clPurple) with its colour swatch at the same height.
+const QPoint kPeroButton(206, 51);
+const QPoint kPenRow(8 + 60, 32 + 138);
+const QPoint kPenSwatch(8 + 12, 32 + 138);
+
+// The client area's top-left corner in `shot`: where the picture's black
+// rectangle stands, the window's colour left of and above it.
+std::optional<QPoint> FindClientArea(const QImage& shot) {
+  const QRgb black = qRgb(0, 0, 0);
+  const QRgb window = kWindowColour.rgb();
+  for (int y = 1; y + kPictureSize.height() <= shot.height(); ++y) {
+    for (int x = 1; x + kPictureSize.width() < shot.width(); ++x) {
+      if (shot.pixel(x, y) == black && shot.pixel(x - 1, y) == window && shot.pixel(x, y - 1) == window &&
+          shot.pixel(x + kPictureSize.width() - 1, y) == black && shot.pixel(x + kPictureSize.width(), y) == window &&
+          shot.pixel(x, y + kPictureSize.height() - 1) == black)
+        return QPoint(x, y) - kPicture;
+    }
+  }
+  return std::nullopt;
+}
+
+// The middle of the frame's close button: the rightmost dark mark in the
+// title bar above the client area's right half (Qt's frame, like most, puts
+// the close button last).
+std::optional<QPoint> FindCloseButton(const QImage& shot, const QRect& client) {
+  const int top = std::max(0, client.top() - 40);
+  auto dark = [&](int x, int y) { return qGray(shot.pixel(x, y)) < 100; };
+  auto darkColumn = [&](int x) {
+    for (int y = top; y < client.top(); ++y)
+      if (dark(x, y)) return true;
+    return false;
+  };
+  int right = std::min(shot.width() - 1, client.right() + 10);
+  while (right > client.center().x() && !darkColumn(right)) --right;
+  if (right <= client.center().x()) return std::nullopt;
+  int left = right;
+  while (darkColumn(left - 1)) --left;
+  int upper = client.top();
+  int lower = top;
+  for (int x = left; x <= right; ++x) {
+    for (int y = top; y < client.top(); ++y) {
+      if (!dark(x, y)) continue;
+      upper = std::min(upper, y);
+      lower = std::max(lower, y);
+    }
+  }
+  return QPoint((left + right) / 2, (upper + lower) / 2);
+}
+
+// Weston on the X server, its socket in `runtimeDir`, with a plain desktop:
+// no panel, no screen lock, no blanking.
+class Weston {
+ public:
+  Weston(const XServer& server, const QString& runtimeDir) {
+    const QString config = QDir(runtimeDir).filePath("weston.ini");
+    QFile ini(config);
+    if (!ini.open(QIODevice::WriteOnly)) return;
+    ini.write(QString("[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\nbackground-color=0xff%1\n")
+                  .arg(kDesktop.rgb() & 0xFFFFFFu, 6, 16, QChar('0'))
+                  .toUtf8());
+    ini.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("DISPLAY", server.Display());
+    env.insert("XDG_RUNTIME_DIR", runtimeDir);
+    // What weston says goes to a file, read when it fails.
+    log_ = QDir(runtimeDir).filePath("weston.log");
+    weston_.setProcessChannelMode(QProcess::MergedChannels);
+    weston_.setStandardOutputFile(log_);
+    StartProgram(weston_, env, "weston",
+                 {"--backend=x11-backend.so", "--use-pixman", QString("--width=%1").arg(kOutput.width()),
+                  QString("--height=%1").arg(kOutput.height()), QString("--socket=") + kSocket, "--config=" + config});
+    socket_ = QDir(runtimeDir).filePath(kSocket);
+    weston_.waitForStarted();
+  }
+  ~Weston() {
+    weston_.terminate();
+    if (!weston_.waitForFinished(5'000)) weston_.kill();
+    weston_.waitForFinished();
+  }
+  Weston(const Weston&) = delete;
+  Weston& operator=(const Weston&) = delete;
+
+  // Whether weston runs and takes clients. (Without an event loop, QProcess
+  // learns of its end only while waiting for it.)
+  bool Listening() {
+    weston_.waitForFinished(0);
+    return weston_.state() == QProcess::Running && QFileInfo::exists(socket_);
+  }
+  // What weston has said so far.
+  QByteArray Log() const {
+    QFile file(log_);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no log)");
+  }
+
+ private:
+  QProcess weston_;
+  QString socket_;
+  QString log_;
+};
+
+// Keeps the last screenshot of weston's output, and saves it beside the test
+// when the test fails.
+class Wayland : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (!HasFailure()) return;
+    const QString file = QCoreApplication::applicationDirPath() + "/wayland-last.png";
+    shot_.save(file);
+    std::cout << "[ SAVED    ] the last screenshot of weston's output: " << file.toStdString() << "\n";
+  }
+
+  QImage shot_;
+};
+
+TEST_F(Wayland, DrawsInThePickedColourAndEndsWhenItsFrameIsClosed) {
+  QTemporaryDir runtimeDir;  // private (0700), as Wayland and Qt want it
+  ASSERT_TRUE(runtimeDir.isValid());
+  XConnection x(g_server->Display());
+  ASSERT_TRUE(x.Ok());
+  Weston weston(*g_server, runtimeDir.path());
+  ASSERT_TRUE(WaitUntil([&] { return weston.Listening(); })) << "weston did not start:\n" << weston.Log().toStdString();
+  std::optional<XWindow> output;
+  ASSERT_TRUE(WaitUntil([&] { return (output = x.FindViewableOfClass("Weston Compositor")).has_value(); }))
+      << "weston shows no output window:\n"
+      << weston.Log().toStdString();
+  const QRect screen = x.Geometry(*output);
+  ASSERT_EQ(screen.size(), kOutput);
+  auto grab = [&]() -> const QImage& { return shot_ = x.Grab(screen); };
+  // The desktop is drawn by a client of weston's own, once it has started.
+  ASSERT_TRUE(WaitUntil([&] { return grab().pixelColor(1, 1) == kDesktop; })) << "weston's desktop is not drawn";
+
+  QProcessEnvironment env = SessionEnvironment(runtimeDir.path(), SKETCHPAD_SOURCE_DIR "/tests/e2e/lsan.supp");
+  env.insert("QT_QPA_PLATFORM", "wayland");
+  env.insert("WAYLAND_DISPLAY", kSocket);
+  QProcess sketchpad;
+  StartProgram(sketchpad, env, g_program, {});
+  ASSERT_TRUE(sketchpad.waitForStarted()) << sketchpad.errorString().toStdString();
+
+  // Placed by the compositor: found by its picture, wherever that is.
+  std::optional<QPoint> origin;
+  ASSERT_TRUE(WaitUntil([&] { return (origin = FindClientArea(grab())).has_value(); }, std::chrono::seconds(20)))
+      << "no window with the black picture is shown; the program said: "
+      << sketchpad.readAllStandardError().toStdString();
+  const QRect client(*origin, QSize(924, 534));
+  ASSERT_TRUE(QRect(QPoint(0, 0), kOutput).contains(client));
+  for (const QPoint p : kBareSpots) ASSERT_EQ(shot_.pixelColor(client.topLeft() + p), kWindowColour);
+  // The pen colour is the one the list shows on the row picked.
+  const QColor picked = shot_.pixelColor(client.topLeft() + kPenSwatch);
+  for (const QColor other : {QColor(Qt::black), QColor(Qt::white), QColor(191, 223, 255)})
+    ASSERT_NE(picked, other) << "no colour swatch under the pen list's row";
+
+  auto at = [&](QPoint p) {
+    const QPoint s = screen.topLeft() + client.topLeft() + p;
+    return QStringList{"mousemove", QString::number(s.x()), QString::number(s.y())};
+  };
+  auto xdotool = [](const QStringList& words) { return QProcess::execute("xdotool", words); };
+  const QStringList click{"click", "1"}, press{"mousedown", "1"}, release{"mouseup", "1"};
+  ASSERT_EQ(xdotool(at(kPeroButton) + click), 0);
+  ASSERT_EQ(xdotool(at(kPenRow) + click), 0);
+  // A corner: right along row 100, then down column 300; then the pointer
+  // leaves weston's window, so that its cursor hides nothing.
+  const QPoint from(100, 100), corner(300, 100), to(300, 300);
+  const QStringList away{"mousemove", "1275", "1020"};
+  ASSERT_EQ(xdotool(at(kPicture + from) + press + at(kPicture + corner) + at(kPicture + to) + release + away), 0);
+
+  // A 1-pixel freehand segment covers its start and not its end.
+  auto onStroke = [&](QPoint p) {
+    return (p.y() == from.y() && p.x() >= from.x() && p.x() < corner.x()) ||
+           (p.x() == corner.x() && p.y() >= corner.y() && p.y() < to.y());
+  };
+  const QPoint picture = client.topLeft() + kPicture;
+  ASSERT_TRUE(WaitUntil([&] { return grab().pixelColor(picture + to - QPoint(0, 1)) == picked; }))
+      << "the stroke never reached the end of its second segment";
+  int wrong = 0;
+  for (int y = 0; y < kPictureSize.height(); ++y) {
+    for (int x0 = 0; x0 < kPictureSize.width(); ++x0) {
+      const QColor want = onStroke({x0, y}) ? picked : QColor(Qt::black);
+      const QColor got = shot_.pixelColor(picture + QPoint(x0, y));
+      if (got != want && ++wrong <= 5)
+        ADD_FAILURE() << "picture " << x0 << "," << y << ": " << got.name().toStdString() << ", want "
+                      << want.name().toStdString();
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels of the picture off the stroke, or missing from it";
+
+  const std::optional<QPoint> close = FindCloseButton(shot_, client);
+  ASSERT_TRUE(close.has_value()) << "no close button on the frame";
+  ASSERT_EQ(xdotool(at(*close - client.topLeft()) + click), 0);
+  ASSERT_TRUE(sketchpad.waitForFinished(10'000)) << "the program did not end when its frame's close button was clicked";
+  EXPECT_EQ(sketchpad.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(sketchpad.exitCode(), 0);
+  const QByteArray errors = sketchpad.readAllStandardError();
+  EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return !FindClientArea(grab()).has_value(); })) << "the window is still shown";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--program") g_program = QString::fromLocal8Bit(argv[i + 1]);
+  if (g_program.isEmpty()) {
+    std::cerr << "usage: wayland_test --program <path of sketchpad>\n";
+    return 2;
+  }
+  const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so";
+  if (!QFileInfo::exists(plugin)) {
+    std::cout << "SKIPPED: Qt's Wayland plugin is not installed (" << plugin.toStdString()
+              << "; scripts/deps.sh installs qt6-wayland)\n";
+    return 77;
+  }
+  return WithXServer({"Xvfb", "xdotool", "weston"}, [&](XServer& server) {
+    g_server = &server;
+    // xdotool reaches the server through DISPLAY.
+    qputenv("DISPLAY", server.Display().toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+  });
+}
