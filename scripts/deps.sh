@@ -10,10 +10,12 @@ required=(
   qt6-qpa-plugins          # Qt's platform plugins: xcb for the desktop, offscreen for the tests
   fonts-tlwg-purisa        # the window's font
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick   # the end-to-end test in a real X server
-  libx11-dev               # the end-to-end test reads the screen through Xlib
-  dpkg-dev                 # lets CPack work out the package's dependencies
+  xvfb xauth xdotool x11-apps imagemagick   # the end-to-end tests in a real X server
+  libx11-dev               # the end-to-end tests read the screen through Xlib
+  weston qt6-wayland       # the Wayland test: the compositor, Qt's Wayland plugin
+  dpkg-dev                 # lets CPack work out the package's dependencies; hardening flags
   lintian                  # Debian's checker, run on the package by the tests
+  devscripts               # hardening-check, run on the packaged program by the tests
   appstream desktop-file-utils   # validate the AppStream metadata and the desktop entry
   clang-format             # CI checks the sources' layout against .clang-format
 )
