@@ -248,8 +248,7 @@ TEST_F(Wayland, DrawsInThePickedColourAndEndsWhenItsFrameIsClosed) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--program") g_program = QString::fromLocal8Bit(argv[i + 1]);
+  g_program = OptionValue(argc, argv, "--program");
   if (g_program.isEmpty()) {
     std::cerr << "usage: wayland_test --program <path of sketchpad>\n";
     return 2;

@@ -17,6 +17,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+QString OptionValue(int argc, char** argv, const char* option) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == option) return QString::fromLocal8Bit(argv[i + 1]);
+  return {};
+}
+
 int WithXServer(std::initializer_list<const char*> tools, const std::function<int(XServer&)>& tests) {
   for (const char* tool : tools) {
     if (QStandardPaths::findExecutable(tool).isEmpty()) {

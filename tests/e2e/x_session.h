@@ -48,6 +48,9 @@ class XServer {
   QString display_;
 };
 
+// The word after `option` on the command line, or empty.
+QString OptionValue(int argc, char** argv, const char* option);
+
 // Runs `tests` with a private X server where every one of `tools` is on the
 // PATH, and gives what they give; gives 77 (reported as skipped), saying
 // which is missing, where one is not, and 1 where the server does not start.

@@ -17,20 +17,12 @@
 #   -DPACKAGE_DIR= the folder holding the package   -DSTAGE= scratch folder
 #   -DOPTIMISED= 1 for an optimised build
 
-find_program(HARDENING_CHECK hardening-check)
-if(NOT HARDENING_CHECK)
-  message("SKIPPED: hardening-check is not installed (scripts/deps.sh installs devscripts)")
-  return()
-endif()
 if(NOT OPTIMISED)
   message("SKIPPED: only optimised builds are hardened")
   return()
 endif()
-file(GLOB debs ${PACKAGE_DIR}/*.deb)
-if(NOT debs)
-  message("SKIPPED: no package in ${PACKAGE_DIR} (the debian_package test builds it)")
-  return()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/package_check.cmake)
+sketchpad_package_check(HARDENING_CHECK hardening-check devscripts)
 
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND dpkg-deb -x ${debs} ${STAGE} RESULT_VARIABLE status)

@@ -3,16 +3,8 @@
 # ones too): the package passes only when lintian has nothing to say.
 #   -DPACKAGE_DIR= the folder holding the package
 
-find_program(LINTIAN lintian)
-if(NOT LINTIAN)
-  message("SKIPPED: lintian is not installed (scripts/deps.sh installs it)")
-  return()
-endif()
-file(GLOB debs ${PACKAGE_DIR}/*.deb)
-if(NOT debs)
-  message("SKIPPED: no package in ${PACKAGE_DIR} (the debian_package test builds it)")
-  return()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/package_check.cmake)
+sketchpad_package_check(LINTIAN lintian lintian)
 
 execute_process(COMMAND ${LINTIAN} --fail-on error,warning,info,pedantic,experimental,override --display-info --pedantic
                         --display-experimental --show-overrides ${debs}

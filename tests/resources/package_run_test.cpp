@@ -19,7 +19,6 @@
 #include <iostream>
 #include <optional>
 #include <set>
-#include <string>
 
 #include "x_session.h"
 
@@ -78,9 +77,7 @@ TEST(ExtractedPackage, ShowsItsWindowAndEndsWithStatusZeroWhenClosed) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  QString folder;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--package-dir") folder = QString::fromLocal8Bit(argv[i + 1]);
+  const QString folder = OptionValue(argc, argv, "--package-dir");
   if (folder.isEmpty()) {
     std::cerr << "usage: package_run_test --package-dir <folder holding the .deb>\n";
     return 2;
