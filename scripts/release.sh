@@ -61,7 +61,10 @@ build() {
   cp "$build"/package/*.deb "$out"/
   local version
   version=$(dpkg-deb --field "$out"/*.deb Version)
-  git -C "$clone" archive --format=tar.gz --prefix="sketchpad-$version/" -o "$out/sketchpad-$version.tar.gz" "$commit"
+  # The modes are git's (644, 755 for programs and folders), whatever the
+  # tar.umask of the one who makes the release.
+  git -C "$clone" -c tar.umask=0022 archive --format=tar.gz --prefix="sketchpad-$version/" \
+    -o "$out/sketchpad-$version.tar.gz" "$commit"
 }
 
 echo "== first build, with the whole test suite"
@@ -101,10 +104,13 @@ explain() {
     (cd "$dir/files" && find . -type f -exec sha256sum {} + | sort -k2) >"$dir/sums"
   done
   local found
+  # The files whose contents differ first; then the archive members and the
+  # listing (modes, owners, sizes, times), the first and the second build's
+  # line one after the other.
   found=$(
-    diff "$work/explain/a/members" "$work/explain/b/members" | sed -n 's/^[<>]/  member:/p'
-    diff "$work/explain/a/listing" "$work/explain/b/listing" | sed -n 's/^[<>]/  listed:/p'
     join -j 2 "$work/explain/a/sums" "$work/explain/b/sums" | awk '$2 != $3 {print "  differs: " $1}'
+    diff "$work/explain/a/members" "$work/explain/b/members" | sed -n 's/^[<>]/  member:/p'
+    diff "$work/explain/a/listing" "$work/explain/b/listing" | sed -n 's/^[<>]/  listed:/p' | head -n 40
   )
   echo "${found:-  the members, their listing and their contents are alike: only the bytes of the archive itself differ}"
 }
