@@ -7,6 +7,7 @@
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
 #include "controls/ttrackbar.h"
+#include "list_row.h"
 #include "unit1_testing.h"
 
 namespace {
@@ -21,8 +22,7 @@ std::unique_ptr<TForm1> MakeForm() {
 void PickIn(TColorListBox* list, graphics::TColor c) {
   for (int i = 0; i < list->count(); ++i) {
     if (list->item(i)->data(Qt::UserRole).toUInt() != c) continue;
-    list->scrollToItem(list->item(i));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(i)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(*list, i));
     return;
   }
   ADD_FAILURE() << "no entry of colour " << c;
