@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "control_parts.h"
 #include "controls/tcolorlistbox.h"
-#include "list_row.h"
 #include "mouse_driver.h"
 #include "palette_scope.h"
 #include "row_compare.h"

@@ -70,8 +70,8 @@ class Checker {
   std::vector<graphics::Pixel> moveBase_;      // the picture as the next move finds it
   std::unique_ptr<graphics::TBitmap> oracle_;  // the rubber band's plain drawing, kept between moves
   std::vector<graphics::TRect> reported_;
+  std::size_t reportedBeforeMove_ = 0;  // reported_'s size when the latest move came
   QRegion painted_;
-  graphics::TPoint penBefore_;
   bool freehandMove_ = false;
   QRect freehandLimit_;
   std::vector<std::string> faults_;

@@ -11,7 +11,7 @@ find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 add_library(qt_test_input STATIC
   ${CMAKE_CURRENT_LIST_DIR}/test_application.h ${CMAKE_CURRENT_LIST_DIR}/test_application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mouse_driver.h ${CMAKE_CURRENT_LIST_DIR}/mouse_driver.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/list_row.h ${CMAKE_CURRENT_LIST_DIR}/list_row.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/control_parts.h ${CMAKE_CURRENT_LIST_DIR}/control_parts.cpp
 )
 target_include_directories(qt_test_input PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(qt_test_input PUBLIC Qt6::Widgets Qt6::Test PRIVATE project_warnings)

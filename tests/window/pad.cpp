@@ -3,11 +3,11 @@
 #include <QTest>
 #include <sstream>
 
+#include "control_parts.h"
 #include "controls/tbuttons.h"
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
 #include "controls/ttrackbar.h"
-#include "list_row.h"
 #include "unit1_testing.h"
 
 namespace {

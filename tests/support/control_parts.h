@@ -1,5 +1,6 @@
-// Where a list's rows and its scroll bar's parts stand, for tests that press
-// them as a hand would: where they are, also when a row only partly shows.
+// Where the parts of the window's controls stand (a list's rows, a scroll
+// bar's or a slider's parts), for tests that press them as a hand would:
+// where they are, also when a row only partly shows.
 #pragma once
 
 #include <QPoint>
@@ -9,6 +10,7 @@
 
 class QListWidget;
 class QScrollBar;
+class QSlider;
 
 // The part of `row` the list shows, in its viewport's coordinates; empty
 // when none of it shows.
@@ -18,8 +20,9 @@ QRect ShownPartOfRow(const QListWidget& list, int row);
 // is the list first scrolled (by the program) to bring the row into view.
 QPoint RowPoint(QListWidget& list, int row);
 
-// The style option the scroll bar paints and hit-tests itself with, with its
-// handle where it stands at `value`.
+// The style option a slider, or a scroll bar, hit-tests and measures itself
+// with, as it would make it standing at `value`.
+QStyleOptionSlider SliderOption(const QSlider& slider, int value);
 QStyleOptionSlider ScrollBarOption(const QScrollBar& bar, int value);
 // Where `part` of the scroll bar lies, in its own coordinates, with its
 // handle at `value`.
