@@ -251,12 +251,13 @@ INSTANTIATE_TEST_SUITE_P(
                                         w.show();
                                       },
                                       true},
+                      // As the desktop's deactivation reaches the window
+                      // (waiting for it in the event loop would let the
+                      // repeat step first).
                       LostReleaseCase{"TheWindowDeactivated",
-                                      [](QWidget&, MouseDriver&, QPoint) {
-                                        QWidget other;
-                                        other.show();
-                                        other.activateWindow();
-                                        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+                                      [](QWidget& w, MouseDriver&, QPoint) {
+                                        QEvent deactivate(QEvent::WindowDeactivate);
+                                        QCoreApplication::sendEvent(&w, &deactivate);
                                       },
                                       true}),
     [](const ::testing::TestParamInfo<LostReleaseCase>& c) { return std::string(c.param.name); });
