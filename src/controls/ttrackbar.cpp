@@ -85,10 +85,10 @@ void TTrackBar::StopPaging() {
   pagingDirection_ = 0;
 }
 
-void TTrackBar::LeftLost() {
+void TTrackBar::EndLeftPress() {
+  leftWatch_.Disarm();
   StopPaging();
-  if (!isSliderDown()) return;
-  // Qt's slider lets its thumb go at a release with no button held.
+  // Qt's slider lets go of its thumb only at a release with no button held.
   QMouseEvent up(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QSlider::mouseReleaseEvent(&up);
 }
@@ -125,13 +125,13 @@ void TTrackBar::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TTrackBar::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) leftWatch_.Disarm();
-  if (pagingDirection_ != 0 && e->button() == Qt::LeftButton) {
-    e->accept();
-    StopPaging();
+  if (e->button() != Qt::LeftButton) {
+    QSlider::mouseReleaseEvent(e);
     return;
   }
-  QSlider::mouseReleaseEvent(e);
+  // The left press ends here, whatever other buttons are still held.
+  e->accept();
+  EndLeftPress();
 }
 
 void TTrackBar::keyPressEvent(QKeyEvent* e) {

@@ -282,6 +282,23 @@ TEST(TrackBar, ThumbHeldByALostReleaseIsLetGo) {
   EXPECT_EQ(bar.Position(), 5);
 }
 
+// The left release lets go of the thumb also while another button is held:
+// a move with that button over the slider then takes nothing along.
+TEST(TrackBar, LeftReleaseLetsGoOfTheThumbWhateverElseIsHeld) {
+  SliderInAWindow s;
+  Bar& bar = *s.bar;
+  MouseDriver mouse(&bar);
+  const QPoint thumb = bar.Part(QStyle::SC_SliderHandle).center();
+  mouse.Move(thumb);
+  mouse.Press(Qt::LeftButton, thumb);
+  mouse.Press(Qt::RightButton, thumb);
+  mouse.Release(Qt::LeftButton, thumb);
+  EXPECT_FALSE(bar.isSliderDown());
+  mouse.Move(thumb + QPoint(40, 0));
+  EXPECT_EQ(bar.Position(), 5);
+  mouse.Release(Qt::RightButton, thumb + QPoint(40, 0));
+}
+
 // What a click on the groove does is the same under every style the
 // application may have: the left button pages towards the click, by 2; no
 // button makes the thumb jump to the click (Qt's styles make the middle one
