@@ -7,8 +7,11 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <algorithm>
+#include <memory>
 
 #include "controls/desktopcolors.h"
+#include "controls/leftbuttonwatch.h"
+#include "controls/pinnedstyle.h"
 
 namespace {
 
@@ -64,6 +67,53 @@ class ColorRowDelegate : public QStyledItemDelegate {
   TColorListBox* list_;
 };
 
+// The list's scroll bar: Qt's, held only by the left button, its held press
+// ended at the left release also while other buttons are down (Qt's bar
+// would go on stepping until they are up) and as soon as the left button is
+// known to be up without that release (LeftButtonWatch). Two of the style's
+// habits are pinned: a left press beside the handle pages (never jumps
+// there), and a held page repeat goes on by pages (Qt would jump straight to
+// the top once the repeat comes within two pages of it).
+class ListScrollBar : public QScrollBar {
+ public:
+  explicit ListScrollBar(QWidget* parent)
+      : QScrollBar(Qt::Vertical, parent),
+        style_(std::make_unique<PinnedStyle>(std::initializer_list<std::pair<QStyle::StyleHint, int>>{
+            {QStyle::SH_ScrollBar_LeftClickAbsolutePosition, 0},
+            {QStyle::SH_Slider_StopMouseOverSlider, 0},
+        })) {
+    setStyle(style_.get());
+  }
+  // The widget refers to its style until QWidget's own destructor has run.
+  ~ListScrollBar() override { setStyle(nullptr); }
+  ListScrollBar(const ListScrollBar&) = delete;
+  ListScrollBar& operator=(const ListScrollBar&) = delete;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    // Other buttons do nothing, not even stop a held repeat.
+    e->accept();
+    if (e->button() != Qt::LeftButton) return;
+    QScrollBar::mousePressEvent(e);
+    leftWatch_.Arm();
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QScrollBar::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton) EndPress();
+  }
+
+ private:
+  // Qt's bar ends its press at a release with no button held.
+  void EndPress() {
+    leftWatch_.Disarm();
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QScrollBar::mouseReleaseEvent(&up);
+  }
+
+  std::unique_ptr<QStyle> style_;
+  LeftButtonWatch leftWatch_{*this, [this] { EndPress(); }};
+};
+
 }  // namespace
 
 TColorListBox::TColorListBox(QWidget* parent) : QListWidget(parent) {
@@ -71,6 +121,7 @@ TColorListBox::TColorListBox(QWidget* parent) : QListWidget(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBar(new ListScrollBar(this));
   // Qt's scroll bar offers a menu of its own (in English) on a right click;
   // the window has no menus.
   verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
@@ -140,7 +191,14 @@ bool TColorListBox::event(QEvent* e) {
 void TColorListBox::Pick(int row) {
   if (row < 0 || row >= count()) return;
   const int before = ItemIndex();
+  // Qt's view scrolls a new current row into view; a row picked by the
+  // mouse would then move from under the pointer (a partly shown one onto
+  // the next row, which the next move would pick, and so on). The keys
+  // scroll themselves.
+  const bool autoScroll = hasAutoScroll();
+  setAutoScroll(false);
   setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+  setAutoScroll(autoScroll);
   ClickIfChanged(before);
 }
 
@@ -171,6 +229,7 @@ void TColorListBox::Press(QMouseEvent* e) {
   // Only the left button picks.
   if (e->button() != Qt::LeftButton) return;
   tracking_ = true;
+  leftWatch_.Arm();
   const int row = RowAt(e->position().toPoint());
   clickOnRelease_ = row >= 0 && row == ItemIndex();
   Pick(row);
@@ -200,6 +259,7 @@ void TColorListBox::mouseReleaseEvent(QMouseEvent* e) {
   e->accept();
   if (e->button() != Qt::LeftButton || !tracking_) return;
   tracking_ = false;
+  leftWatch_.Disarm();
   const bool click = clickOnRelease_ && viewport()->rect().contains(e->position().toPoint());
   clickOnRelease_ = false;
   if (click) emit OnClick(this);
@@ -220,8 +280,9 @@ void TColorListBox::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Left:
     case Qt::Key_Right: e->accept(); return;
     default: {
-      // Typing a caption's first letters: Qt's search highlights the entry
-      // and puts the frame on it (selectionCommand), as a pick would.
+      // Typing a caption's first letters: Qt's search (keyboardSearch)
+      // highlights the entry and puts the frame on it (selectionCommand), as
+      // a pick would.
       const int before = ItemIndex();
       QListWidget::keyPressEvent(e);
       ClickIfChanged(before);
@@ -231,6 +292,18 @@ void TColorListBox::keyPressEvent(QKeyEvent* e) {
   e->accept();
   Pick(std::clamp(row, 0, count() - 1));
   scrollToItem(item(FocusIndex()));
+}
+
+void TColorListBox::keyboardSearch(const QString& search) {
+  QListWidget::keyboardSearch(search);
+  // Qt scrolls only to a new current entry; a search that lands on the entry
+  // already framed must bring it into view too.
+  scrollToItem(item(FocusIndex()));
+}
+
+void TColorListBox::LeftLost() {
+  tracking_ = false;
+  clickOnRelease_ = false;
 }
 
 void TColorListBox::wheelEvent(QWheelEvent* e) {

@@ -22,17 +22,26 @@
 // entry pressed, then each entry the held button moves over) and with keys
 // while the list has the focus: Up, PageUp and Home move up from the entry
 // with the frame (by 1, by a page, to the first), Down, PageDown and End
-// down, Space highlights the entry with the frame; a key scrolls its entry
-// into view. The wheel scrolls; while the left button holds the list, the
-// entry it brings under the pointer is highlighted. Left and Right change
-// nothing. A page is the rows the list shows whole, less one. The scroll
-// bar has no menu.
+// down, Space highlights the entry with the frame; typing a caption's first
+// letters highlights the next entry whose caption starts with them (Qt's
+// keyboard search). Each of these keys, and each typed letter, then scrolls
+// the list just far enough to show the entry with the frame whole. The
+// mouse never scrolls the list under the pointer: a press, or a move with
+// the left button held, highlights the row under the pointer where it
+// stands, also a row only partly shown. The wheel scrolls; while the left
+// button holds the list, the entry it brings under the pointer is
+// highlighted. Left and Right change nothing. A page is the rows the list
+// shows whole, less one. The left button's hold on the list (and on its
+// scroll bar) ends at the left release, and as soon as the program can know
+// the left button is up without it (LeftButtonWatch). The scroll bar has no
+// menu, and only its left button acts.
 // Desktop colours (the entries', Color()'s, highlight and text) are those of
 // the application's palette at the time of painting.
 #pragma once
 
 #include <QListWidget>
 
+#include "controls/leftbuttonwatch.h"
 #include "graphics/color.h"
 
 class TColorListBox : public QListWidget {
@@ -64,6 +73,9 @@ class TColorListBox : public QListWidget {
   // Width of each row's swatch in pixels.
   int SwatchWidth() const { return swatchWidth_; }
   void setSwatchWidth(int w);
+
+  // Qt's search for typed letters, then the framed entry scrolled into view.
+  void keyboardSearch(const QString& search) override;
 
  signals:
   // Once for every change of the highlighted entry made by the user with the
@@ -98,10 +110,13 @@ class TColorListBox : public QListWidget {
   int RowAt(QPoint p) const;
   int PageRows() const;
   void ApplyColor();
+  // The left button is up though its release never came: the hold is over.
+  void LeftLost();
 
   graphics::TColor selected_ = graphics::clBlack;
   graphics::TColor color_ = graphics::clWindow;
   int swatchWidth_ = 30;
   bool tracking_ = false;        // a left press in the list has not been released
   bool clickOnRelease_ = false;  // it was on the highlighted entry, which has not changed since
+  LeftButtonWatch leftWatch_{*this, [this] { LeftLost(); }};
 };

@@ -1,11 +1,10 @@
 #include "controls/ttrackbar.h"
 
-#include <QApplication>
 #include <QMouseEvent>
-#include <QProxyStyle>
-#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <algorithm>
+
+#include "controls/pinnedstyle.h"
 
 namespace {
 
@@ -13,33 +12,17 @@ namespace {
 // to the pointer at once, some page and then jump to the pointer when the
 // thumb comes near it. The slider pages itself (mousePressEvent) and leaves
 // Qt's slider only the thumb, which Qt takes with its "page" button.
-class TrackBarStyle : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* returnData) const override {
-    switch (hint) {
-      case SH_Slider_AbsoluteSetButtons: return Qt::NoButton;
-      case SH_Slider_PageSetButtons: return Qt::LeftButton;
-      case SH_Slider_StopMouseOverSlider: return 0;
-      default: return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-  }
-};
-
-// A fresh instance of the application's style for the proxy to own (it
-// deletes its base); a style the factory cannot make by name leaves the proxy
-// to pick the desktop's.
-QStyle* ApplicationStyleCopy() {
-  const QStyle* app = QApplication::style();
-  return app ? QStyleFactory::create(app->name()) : nullptr;
+std::unique_ptr<QStyle> TrackBarStyle() {
+  return std::make_unique<PinnedStyle>(std::initializer_list<std::pair<QStyle::StyleHint, int>>{
+      {QStyle::SH_Slider_AbsoluteSetButtons, Qt::NoButton},
+      {QStyle::SH_Slider_PageSetButtons, Qt::LeftButton},
+      {QStyle::SH_Slider_StopMouseOverSlider, 0},
+  });
 }
 
 }  // namespace
 
-TTrackBar::TTrackBar(QWidget* parent)
-    : QSlider(Qt::Horizontal, parent), style_(std::make_unique<TrackBarStyle>(ApplicationStyleCopy())) {
+TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent), style_(TrackBarStyle()) {
   setStyle(style_.get());
   setAutoFillBackground(false);
   setTickPosition(QSlider::TicksBelow);
@@ -102,12 +85,21 @@ void TTrackBar::StopPaging() {
   pagingDirection_ = 0;
 }
 
+void TTrackBar::EndLeftPress() {
+  leftWatch_.Disarm();
+  StopPaging();
+  // Qt's slider lets go of its thumb only at a release with no button held.
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QSlider::mouseReleaseEvent(&up);
+}
+
 void TTrackBar::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || isSliderDown()) {
     QSlider::mousePressEvent(e);
     return;
   }
   StopPaging();
+  leftWatch_.Arm();
   QStyleOptionSlider option;
   initStyleOption(&option);
   const QPoint p = e->position().toPoint();
@@ -133,12 +125,13 @@ void TTrackBar::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TTrackBar::mouseReleaseEvent(QMouseEvent* e) {
-  if (pagingDirection_ != 0 && e->button() == Qt::LeftButton) {
-    e->accept();
-    StopPaging();
+  if (e->button() != Qt::LeftButton) {
+    QSlider::mouseReleaseEvent(e);
     return;
   }
-  QSlider::mouseReleaseEvent(e);
+  // The left press ends here, whatever other buttons are still held.
+  e->accept();
+  EndLeftPress();
 }
 
 void TTrackBar::keyPressEvent(QKeyEvent* e) {

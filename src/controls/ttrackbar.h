@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <memory>
 
+#include "controls/leftbuttonwatch.h"
+
 class QStyle;
 
 class TTrackBar : public QSlider {
@@ -25,6 +27,13 @@ class TTrackBar : public QSlider {
   // position), so the thumb stops under the pointer and never jumps to it.
   // Other buttons on the groove do nothing, whatever the application's
   // style would make of them; a press on the thumb drags it.
+  //
+  // The left press's paging, and its drag of the thumb, end at the left
+  // release (also while other buttons are held), and as soon as the program
+  // can know the left button is up without that release reaching the slider
+  // (LeftButtonWatch: the slider hidden, its window deactivated, or any
+  // mouse event in its window with the left button up). With no event at
+  // all, paging goes on to the pointer.
   explicit TTrackBar(QWidget* parent = nullptr);
   ~TTrackBar() override;
 
@@ -57,6 +66,10 @@ class TTrackBar : public QSlider {
  private:
   void PageStep();
   void StopPaging();
+  // The left press is over (released, or the left button known to be up
+  // without its release): paging stops and a held thumb is let go where it
+  // stands.
+  void EndLeftPress();
 
   std::unique_ptr<QStyle> style_;  // the application's style with the groove's clicks pinned
   bool userAction_ = false;        // an action of the user is about to set userValue_
@@ -65,4 +78,5 @@ class TTrackBar : public QSlider {
   int firstDelayMs_ = 500, nextDelayMs_ = 50;
   int pagingDirection_ = 0;  // +1 or -1 while a press on the groove pages, else 0
   int pointerX_ = 0;         // where the pointer holding the groove is
+  LeftButtonWatch leftWatch_{*this, [this] { EndLeftPress(); }};
 };

@@ -6,15 +6,19 @@
 #include <QImage>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "control_parts.h"
 #include "controls/tcolorlistbox.h"
+#include "mouse_driver.h"
 #include "palette_scope.h"
 #include "row_compare.h"
 #include "unit1.h"
@@ -58,10 +62,7 @@ struct ClickCase {
 
 void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
 
-QPoint Row(TColorListBox& list, int i) {
-  list.scrollToItem(list.item(i));
-  return list.visualItemRect(list.item(i)).center();
-}
+QPoint Row(TColorListBox& list, int i) { return RowPoint(list, i); }
 void Click(TColorListBox& l, int i, Qt::KeyboardModifiers m = Qt::NoModifier) {
   QTest::mouseClick(l.viewport(), Qt::LeftButton, m, Row(l, i));
 }
@@ -192,6 +193,254 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   0, clNavy}),
     [](const ::testing::TestParamInfo<ClickCase>& c) { return std::string(c.param.name); });
+
+// ---------------------------------------------------------------------------
+// Scrolling: the mouse never moves the list under the pointer; the keys and
+// typing bring the entry with the frame into view just far enough.
+
+// A list in the window's font, in a window with room beside it, sized so that
+// its last row in view shows only its top third; which row that is follows
+// from the list's geometry and its row height, which the font decides.
+struct PartlyShownList {
+  QWidget window;
+  TColorListBox* list = new TColorListBox(&window);
+  int rowHeight = 0;
+  int wholeRows = 0;  // the rows shown whole, from the top
+  int partlyShown = 0;
+  PartlyShownList() {
+    window.resize(400, 300);
+    list->setFont(WindowFont());
+    rowHeight = list->sizeHintForRow(0);
+    list->resize(135, 4 * rowHeight + rowHeight / 3 + 2 * list->frameWidth());
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    wholeRows = list->viewport()->height() / rowHeight;
+    partlyShown = wholeRows;
+    const QRect shown = ShownPartOfRow(*list, partlyShown);
+    EXPECT_GT(shown.height(), 0);
+    EXPECT_LT(shown.height(), rowHeight);
+  }
+  int TopRow() const { return list->verticalScrollBar()->value(); }
+  bool ShownWhole(int row) const { return ShownPartOfRow(*list, row) == list->visualItemRect(list->item(row)); }
+};
+
+struct PartlyShownCase {
+  const char* name;
+  // What the hand does at `p`, a point on the partly shown row's strip.
+  std::function<void(MouseDriver&, QPoint p)> act;
+  int clicks;
+};
+void PrintTo(const PartlyShownCase& c, std::ostream* os) { *os << c.name; }
+
+class PartlyShownRow : public ::testing::TestWithParam<PartlyShownCase> {};
+
+// Picking the row highlights it where it stands: the list does not scroll it
+// into view, so the pointer stays over it and nothing walks on to the rows
+// after it.
+TEST_P(PartlyShownRow, IsPickedWhereItStands) {
+  PartlyShownList shown;
+  TColorListBox& list = *shown.list;
+  int clicks = 0;
+  QObject::connect(&list, &TColorListBox::OnClick, [&](QObject*) { ++clicks; });
+  const QRect strip = ShownPartOfRow(list, shown.partlyShown);
+  MouseDriver mouse(list.viewport());
+  mouse.SetStep(10);
+  GetParam().act(mouse, QPoint(strip.left() + 20, strip.top() + 1));
+  EXPECT_EQ(list.ItemIndex(), shown.partlyShown);
+  EXPECT_EQ(clicks, GetParam().clicks);
+  EXPECT_EQ(shown.TopRow(), 0);
+  EXPECT_EQ(ShownPartOfRow(list, shown.partlyShown), strip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PartlyShownRow,
+                         ::testing::Values(PartlyShownCase{"HeldStill",
+                                                           [](MouseDriver& m, QPoint p) {
+                                                             m.Move(p);
+                                                             m.Press(Qt::LeftButton, p);
+                                                             QTest::qWait(50);
+                                                             m.Release(Qt::LeftButton, p);
+                                                           },
+                                                           1},
+                                           PartlyShownCase{"SmallMovesWhileHeld",
+                                                           [](MouseDriver& m, QPoint p) {
+                                                             m.Move(p);
+                                                             m.Press(Qt::LeftButton, p);
+                                                             for (int i = 1; i <= 6; ++i) m.Move(p + QPoint(i, i % 2));
+                                                             m.Release(Qt::LeftButton, p + QPoint(6, 0));
+                                                           },
+                                                           1},
+                                           // The second press lands on the row just picked.
+                                           PartlyShownCase{"DoubleClick",
+                                                           [](MouseDriver& m, QPoint p) {
+                                                             m.Move(p);
+                                                             m.Press(Qt::LeftButton, p);
+                                                             m.Release(Qt::LeftButton, p);
+                                                             m.Press(Qt::LeftButton, p);
+                                                             m.Release(Qt::LeftButton, p);
+                                                           },
+                                                           2}),
+                         [](const ::testing::TestParamInfo<PartlyShownCase>& c) { return std::string(c.param.name); });
+
+// Each key that moves the frame scrolls the list just far enough to show its
+// entry whole: down the list the top row follows only once the entry passes
+// the last whole row; back up it stays until the entry passes the top.
+TEST(ColorListScrolling, KeysShowTheirEntryWholeScrollingNoFurther) {
+  PartlyShownList shown;
+  TColorListBox& list = *shown.list;
+  list.setFocus();
+  int top = 0;
+  auto step = [&](Qt::Key key) {
+    QTest::keyClick(&list, key);
+    const int row = list.ItemIndex();
+    top = std::clamp(top, row - shown.wholeRows + 1, row);
+    EXPECT_EQ(shown.TopRow(), top) << "at entry " << row;
+    EXPECT_TRUE(shown.ShownWhole(row)) << row;
+  };
+  for (int i = 0; i < 8; ++i) step(Qt::Key_Down);
+  for (int i = 0; i < 6; ++i) step(Qt::Key_Up);
+  step(Qt::Key_End);
+  EXPECT_EQ(shown.TopRow(), list.count() - shown.wholeRows);
+  step(Qt::Key_PageUp);
+  step(Qt::Key_Home);
+  EXPECT_EQ(shown.TopRow(), 0);
+}
+
+// Typing an entry's name highlights it and brings it into view, also when
+// the search lands on the entry already framed after the list was scrolled
+// away from it.
+TEST(ColorListScrolling, TypedEntryComesIntoView) {
+  PartlyShownList shown;
+  TColorListBox& list = *shown.list;
+  list.setFocus();
+  int clicks = 0;
+  QObject::connect(&list, &TColorListBox::OnClick, [&](QObject*) { ++clicks; });
+  QTest::keyClicks(&list, "clWhite");
+  EXPECT_EQ(list.Selected(), clWhite);
+  EXPECT_TRUE(shown.ShownWhole(list.ItemIndex()));
+  EXPECT_GT(clicks, 0);
+  list.setSelected(clLime);
+  list.scrollToBottom();
+  ASSERT_FALSE(shown.ShownWhole(list.ItemIndex()));
+  // Whether "i" goes on from the search before or starts a new one, the
+  // frame stays on clLime.
+  QTest::keyClick(&list, 'i');
+  EXPECT_EQ(list.Selected(), clLime);
+  EXPECT_TRUE(shown.ShownWhole(list.ItemIndex()));
+}
+
+// A hold whose left release never came (another program took the pointer)
+// ends at the first event in the window that shows the left button up:
+// the wheel turned later, with the left button held for something else,
+// picks nothing.
+TEST(ColorListScrolling, AHoldWhoseReleaseWasLostPicksNoMore) {
+  PartlyShownList shown;
+  TColorListBox& list = *shown.list;
+  int clicks = 0;
+  QObject::connect(&list, &TColorListBox::OnClick, [&](QObject*) { ++clicks; });
+  MouseDriver mouse(list.viewport());
+  const QPoint p = RowPoint(list, 1);
+  mouse.Move(p);
+  mouse.Press(Qt::LeftButton, p);
+  mouse.Forget(Qt::LeftButton);
+  mouse.Move(list.viewport()->mapFrom(&shown.window, QPoint(350, 250)));
+  ASSERT_EQ(clicks, 1);
+  Wheel(list, p, true, Qt::LeftButton);
+  EXPECT_EQ(list.ItemIndex(), 1);
+  EXPECT_EQ(clicks, 1);
+}
+
+// The scroll bar: the left button pages and steps, and its held repeat goes
+// on by whole pages to the end; other buttons do nothing, not even stop a
+// repeat; the hold ends at the left release, whatever else is held, and as
+// soon as the window shows the left button up without that release.
+struct ScrollBarCase {
+  const char* name;
+  int start;  // the top row when the press comes
+  // Left press on the page area above or below the handle, held a while,
+  // then the rest, which ends the hold.
+  bool pageUp;
+  std::function<void(MouseDriver&, QPoint press, QPoint elsewhere, const QScrollBar&)> end;
+};
+void PrintTo(const ScrollBarCase& c, std::ostream* os) { *os << c.name; }
+
+class ScrollBarHold : public ::testing::TestWithParam<ScrollBarCase> {};
+
+TEST_P(ScrollBarHold, StepsByPagesUntilTheLeftButtonIsUp) {
+  const ScrollBarCase& c = GetParam();
+  PartlyShownList shown;
+  QScrollBar& bar = *shown.list->verticalScrollBar();
+  bar.setValue(c.start);
+  std::vector<int> seen;
+  QObject::connect(&bar, &QScrollBar::valueChanged, [&](int v) { seen.push_back(v); });
+  const QRect area = ScrollBarPart(bar, c.start, c.pageUp ? QStyle::SC_ScrollBarSubPage : QStyle::SC_ScrollBarAddPage);
+  ASSERT_FALSE(area.isEmpty());
+  const QPoint press = c.pageUp ? QPoint(area.center().x(), area.top() + 1) : QPoint(area.center().x(), area.bottom());
+  MouseDriver mouse(&bar);
+  mouse.Move(press);
+  mouse.Press(Qt::LeftButton, press);
+  // Qt's bar repeats after 500 ms, then every 50 ms.
+  QTest::qWait(800);
+  EXPECT_GE(seen.size(), 2u);
+  c.end(mouse, press, bar.mapFrom(&shown.window, QPoint(350, 250)), bar);
+  const std::size_t ended = seen.size();
+  QTest::qWait(300);
+  EXPECT_EQ(seen.size(), ended);
+  // Every step a page, in the press's direction, up to the end.
+  const int page = bar.pageStep(), last = c.pageUp ? bar.minimum() : bar.maximum();
+  int at = c.start;
+  for (const int v : seen) {
+    at = c.pageUp ? std::max(at - page, last) : std::min(at + page, last);
+    EXPECT_EQ(v, at);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, ScrollBarHold,
+    ::testing::Values(ScrollBarCase{"PagesToTheTopByWholePages", 14, true,
+                                    [](MouseDriver& m, QPoint p, QPoint, const QScrollBar& bar) {
+                                      QTest::qWait(600);
+                                      EXPECT_EQ(bar.value(), 0);
+                                      m.Release(Qt::LeftButton, p);
+                                    }},
+                      ScrollBarCase{"LeftReleaseWithTheRightHeld", 0, false,
+                                    [](MouseDriver& m, QPoint p, QPoint, const QScrollBar&) {
+                                      m.Press(Qt::RightButton, p);
+                                      m.Release(Qt::LeftButton, p);
+                                    }},
+                      ScrollBarCase{"LostReleaseThenAMoveElsewhere", 0, false,
+                                    [](MouseDriver& m, QPoint, QPoint elsewhere, const QScrollBar&) {
+                                      m.Forget(Qt::LeftButton);
+                                      m.Move(elsewhere);
+                                    }},
+                      // Other buttons pressed meanwhile leave the repeat going.
+                      ScrollBarCase{"MiddleAndRightPressedMeanwhile", 0, false,
+                                    [](MouseDriver& m, QPoint p, QPoint, const QScrollBar& bar) {
+                                      for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+                                        m.Press(b, p);
+                                        m.Release(b, p);
+                                      }
+                                      const int before = bar.value();
+                                      QTest::qWait(200);
+                                      EXPECT_GT(bar.value(), before);
+                                      m.Release(Qt::LeftButton, p);
+                                    }}),
+    [](const ::testing::TestParamInfo<ScrollBarCase>& c) { return std::string(c.param.name); });
+
+// The other buttons alone do nothing on the scroll bar.
+TEST(ColorListScrolling, OnlyTheLeftButtonMovesTheScrollBar) {
+  PartlyShownList shown;
+  QScrollBar& bar = *shown.list->verticalScrollBar();
+  const QPoint p = ScrollBarPart(bar, 0, QStyle::SC_ScrollBarAddPage).center();
+  MouseDriver mouse(&bar);
+  for (const Qt::MouseButton b : {Qt::MiddleButton, Qt::RightButton}) {
+    mouse.Press(b, p);
+    mouse.Release(b, p);
+    EXPECT_EQ(bar.value(), 0) << b;
+  }
+  mouse.Press(Qt::LeftButton, p);
+  mouse.Release(Qt::LeftButton, p);
+  EXPECT_EQ(bar.value(), bar.pageStep());
+}
 
 // ---------------------------------------------------------------------------
 // Painting, read back from a grabbed image.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controls/ttrackbar.h"
+#include "mouse_driver.h"
 
 namespace {
 
@@ -164,6 +165,138 @@ TEST(TrackBar, HeldOnTheGroovePagesByTwoAndStopsUnderThePointer) {
       }
     }
   }
+}
+
+// A left press whose release never reaches the slider (another program took
+// the pointer, the window was hidden): paging goes on towards the press
+// point while the program cannot know better, and stops for good as soon as
+// it can: the slider hidden, its window deactivated, or any mouse event in
+// the window with the left button up, wherever it lands. A thumb held so is
+// let go where it stands.
+struct LostReleaseCase {
+  const char* name;
+  // What the program gets to see after the left button went up unseen;
+  // `elsewhere` is a point of the window off the slider.
+  std::function<void(QWidget& window, MouseDriver& mouse, QPoint elsewhere)> then;
+  bool stops;
+};
+void PrintTo(const LostReleaseCase& c, std::ostream* os) { *os << c.name; }
+
+// The slider in a window with room beside it.
+struct SliderInAWindow {
+  QWidget window;
+  Bar* bar = new Bar;
+  SliderInAWindow() {
+    bar->setParent(&window);
+    bar->setRange(1, 50);
+    bar->SetPosition(5);
+    bar->resize(125, 48);
+    window.resize(300, 120);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  QPoint Elsewhere() const { return bar->mapFrom(&window, QPoint(250, 100)); }
+};
+
+class LostRelease : public ::testing::TestWithParam<LostReleaseCase> {};
+
+TEST_P(LostRelease, PagingStopsOnceTheProgramCanKnow) {
+  SliderInAWindow s;
+  Bar& bar = *s.bar;
+  bar.SetRepeatDelays(1, 1);
+  std::vector<int> seen;
+  QObject::connect(&bar, &TTrackBar::OnChange, [&](QObject*) { seen.push_back(bar.Position()); });
+  MouseDriver mouse(&bar);
+  const QRect groove = bar.Part(QStyle::SC_SliderGroove);
+  const QPoint p(groove.right() - 2, bar.Part(QStyle::SC_SliderHandle).center().y());
+  mouse.Move(p);
+  mouse.Press(Qt::LeftButton, p);
+  mouse.Forget(Qt::LeftButton);
+  GetParam().then(s.window, mouse, s.Elsewhere());
+  for (int last = -1, guard = 0; last != bar.Position() && guard < 100; ++guard) {
+    last = bar.Position();
+    QTest::qWait(30);
+  }
+  if (GetParam().stops) {
+    EXPECT_EQ(seen, std::vector<int>{7});  // the press's own step only
+  } else {
+    ASSERT_FALSE(seen.empty());
+    const QRect stopped = bar.Part(QStyle::SC_SliderHandle);
+    EXPECT_TRUE((stopped.left() <= p.x() && p.x() <= stopped.right()) || bar.Position() == 50) << bar.Position();
+  }
+  // A drag with another button held over it later moves nothing.
+  const int at = bar.Position();
+  mouse.Press(Qt::RightButton, p - QPoint(60, 0));
+  mouse.Move(p - QPoint(30, 0));
+  mouse.Move(p);
+  QTest::qWait(30);
+  mouse.Release(Qt::RightButton, p);
+  EXPECT_EQ(bar.Position(), at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostRelease,
+    ::testing::Values(LostReleaseCase{"NothingHappens", [](QWidget&, MouseDriver&, QPoint) {}, false},
+                      LostReleaseCase{"AMoveElsewhereWithNoButton",
+                                      [](QWidget&, MouseDriver& m, QPoint elsewhere) { m.Move(elsewhere); }, true},
+                      LostReleaseCase{"ARightPressElsewhere",
+                                      [](QWidget&, MouseDriver& m, QPoint elsewhere) {
+                                        m.Press(Qt::RightButton, elsewhere);
+                                        m.Release(Qt::RightButton, elsewhere);
+                                      },
+                                      true},
+                      LostReleaseCase{"TheWindowHidden",
+                                      [](QWidget& w, MouseDriver&, QPoint) {
+                                        w.hide();
+                                        w.show();
+                                      },
+                                      true},
+                      // As the desktop's deactivation reaches the window
+                      // (waiting for it in the event loop would let the
+                      // repeat step first).
+                      LostReleaseCase{"TheWindowDeactivated",
+                                      [](QWidget& w, MouseDriver&, QPoint) {
+                                        QEvent deactivate(QEvent::WindowDeactivate);
+                                        QCoreApplication::sendEvent(&w, &deactivate);
+                                      },
+                                      true}),
+    [](const ::testing::TestParamInfo<LostReleaseCase>& c) { return std::string(c.param.name); });
+
+// The thumb taken by the left button whose release never came is let go at
+// the first event that shows the left button up: a later drag with another
+// button held does not take it along.
+TEST(TrackBar, ThumbHeldByALostReleaseIsLetGo) {
+  SliderInAWindow s;
+  Bar& bar = *s.bar;
+  MouseDriver mouse(&bar);
+  const QPoint thumb = bar.Part(QStyle::SC_SliderHandle).center();
+  mouse.Move(thumb);
+  mouse.Press(Qt::LeftButton, thumb);
+  ASSERT_TRUE(bar.isSliderDown());
+  mouse.Forget(Qt::LeftButton);
+  mouse.Move(s.Elsewhere());
+  EXPECT_FALSE(bar.isSliderDown());
+  mouse.Press(Qt::RightButton, thumb);
+  mouse.Move(thumb + QPoint(40, 0));
+  mouse.Release(Qt::RightButton, thumb + QPoint(40, 0));
+  EXPECT_EQ(bar.Position(), 5);
+}
+
+// The left release lets go of the thumb also while another button is held:
+// a move with that button over the slider then takes nothing along.
+TEST(TrackBar, LeftReleaseLetsGoOfTheThumbWhateverElseIsHeld) {
+  SliderInAWindow s;
+  Bar& bar = *s.bar;
+  MouseDriver mouse(&bar);
+  const QPoint thumb = bar.Part(QStyle::SC_SliderHandle).center();
+  mouse.Move(thumb);
+  mouse.Press(Qt::LeftButton, thumb);
+  mouse.Press(Qt::RightButton, thumb);
+  mouse.Release(Qt::LeftButton, thumb);
+  EXPECT_FALSE(bar.isSliderDown());
+  mouse.Move(thumb + QPoint(40, 0));
+  EXPECT_EQ(bar.Position(), 5);
+  mouse.Release(Qt::RightButton, thumb + QPoint(40, 0));
 }
 
 // What a click on the groove does is the same under every style the

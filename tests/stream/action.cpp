@@ -14,13 +14,14 @@ namespace {
 
 // Opcode byte & 31 gives the kind; moves and presses get more codes than the
 // rest, since a drag is mostly moves. 0xFF alone is Close, so that a random
-// stream seldom ends early.
+// stream seldom ends early. (Type and Wait took two of MoveBy's later codes:
+// streams written by Encode never used those.)
 constexpr std::array<Kind, 32> kOpcodes = {
     Kind::Press,  Kind::Release, Kind::Move,    Kind::MoveBy, Kind::Tool,        Kind::PenColor, Kind::FillColor,
     Kind::Slider, Kind::Eraser,  Kind::Clear,   Kind::Resize, Kind::LoseCapture, Kind::MoveBy,   Kind::MoveBy,
     Kind::Press,  Kind::Release, Kind::Key,     Kind::Key,    Kind::Wheel,       Kind::Hold,     Kind::MoveBy,
-    Kind::MoveBy, Kind::Press,   Kind::Release, Kind::Key,    Kind::MoveBy,      Kind::Move,     Kind::MoveBy,
-    Kind::Press,  Kind::Release, Kind::MoveBy,  Kind::Key,
+    Kind::MoveBy, Kind::Press,   Kind::Release, Kind::Key,    Kind::MoveBy,      Kind::Move,     Kind::Type,
+    Kind::Press,  Kind::Release, Kind::Wait,    Kind::Key,
 };
 constexpr std::uint8_t kCloseOpcode = 0xFF;
 
@@ -32,6 +33,18 @@ std::uint8_t OpcodeOf(Kind k) {
 int Wrap(int v, int lo, int hi) {  // v taken modulo the range lo..hi
   const int n = hi - lo + 1;
   return lo + ((v - lo) % n + n) % n;
+}
+
+std::string_view ColorName(int index) { return graphics::NamedColors()[std::size_t(index)].name; }
+int NameLength(int index) { return static_cast<int>(ColorName(index).size()); }
+
+// What Type types is letters, not an entry: a Type action names the first
+// entry whose name starts with them.
+int FirstEntryStartingAs(int index, int letters) {
+  const std::string_view typed = ColorName(index).substr(0, std::size_t(letters));
+  int first = 0;
+  while (ColorName(first).substr(0, typed.size()) != typed) ++first;
+  return first;
 }
 
 // Every value in its range, every field the kind does not use zero.
@@ -77,6 +90,12 @@ Action Normal(const Action& a) {
       n.index = std::clamp(a.index, kSliderMin, kSliderMax);
       n.ms = std::clamp(a.ms, 0, kMaxHoldMs);
       break;
+    case Kind::Type:
+      n.index = Wrap(a.index, 0, kColorEntries - 1);
+      n.letters = std::clamp(a.letters, 1, NameLength(n.index));
+      n.index = FirstEntryStartingAs(n.index, n.letters);
+      break;
+    case Kind::Wait: n.ms = std::clamp(a.ms, 0, kMaxHoldMs); break;
     case Kind::LoseCapture:
     case Kind::Close: break;
   }
@@ -170,6 +189,12 @@ Stream Decode(std::span<const std::uint8_t> bytes) {
         a.index = kSliderMin + r.Byte() % (kSliderMax - kSliderMin + 1);
         a.ms = r.Byte();
         break;
+      case Kind::Type:
+        a.index = r.Byte() % kColorEntries;
+        a.letters = 1 + r.Byte() % NameLength(a.index);
+        a.index = FirstEntryStartingAs(a.index, a.letters);
+        break;
+      case Kind::Wait: a.ms = r.Byte(); break;
       case Kind::LoseCapture:
       case Kind::Close: break;
     }
@@ -219,6 +244,11 @@ std::vector<std::uint8_t> Encode(const Stream& s) {
         out.push_back(static_cast<std::uint8_t>(a.index - kSliderMin));
         out.push_back(static_cast<std::uint8_t>(std::min(a.ms, kMaxBinaryHoldMs)));
         break;
+      case Kind::Type:
+        out.push_back(static_cast<std::uint8_t>(a.index));
+        out.push_back(static_cast<std::uint8_t>(a.letters - 1));
+        break;
+      case Kind::Wait: out.push_back(static_cast<std::uint8_t>(std::min(a.ms, kMaxBinaryHoldMs))); break;
       case Kind::LoseCapture:
       case Kind::Close: break;
     }
@@ -231,9 +261,9 @@ std::vector<std::uint8_t> Encode(const Stream& s) {
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kKindNames = {
-    "press",  "release", "move",   "move-by",      "tool",  "pen", "fill",  "slider",
-    "eraser", "clear",   "resize", "lose-capture", "close", "key", "wheel", "hold"};
+constexpr std::array<std::string_view, 18> kKindNames = {
+    "press", "release", "move",         "move-by", "tool", "pen",   "fill", "slider", "eraser",
+    "clear", "resize",  "lose-capture", "close",   "key",  "wheel", "hold", "type",   "wait"};
 constexpr std::array<std::string_view, kKeyNames> kKeyWords = {"up",     "down",     "left",  "right", "home",   "end",
                                                                "pageup", "pagedown", "space", "tab",   "backtab"};
 constexpr std::array<std::string_view, 5> kButtonNames = {"left", "right", "middle", "extra1", "extra2"};
@@ -259,8 +289,6 @@ std::string Modifiers(std::uint8_t m) {
   }
   return out;
 }
-
-std::string_view ColorName(int index) { return graphics::NamedColors()[std::size_t(index)].name; }
 
 }  // namespace
 
@@ -292,6 +320,8 @@ std::string ToText(const Action& raw) {
       break;
     case Kind::Wheel: o << ' ' << a.index; break;
     case Kind::Hold: o << ' ' << kBarNames[static_cast<std::size_t>(a.bar)] << ' ' << a.index << ' ' << a.ms; break;
+    case Kind::Type: o << ' ' << ColorName(a.index).substr(0, std::size_t(a.letters)); break;
+    case Kind::Wait: o << ' ' << a.ms; break;
     case Kind::LoseCapture:
     case Kind::Close: break;
   }
@@ -427,6 +457,19 @@ std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
       a.bar = static_cast<Bar>(bar);
       return "";
     }
+    case Kind::Type: {
+      if (!need(1) || w[i].empty()) return "expected the first letters of a colour's name";
+      for (int c = 0; c < kColorEntries; ++c) {
+        if (ColorName(c).substr(0, w[i].size()) != w[i]) continue;
+        a.index = c;
+        a.letters = static_cast<int>(w[i].size());
+        return "";
+      }
+      return "no colour's name starts with '" + std::string(w[i]) + "'";
+    }
+    case Kind::Wait:
+      if (!need(1) || !Int(w[i], a.ms)) return "expected milliseconds";
+      return a.ms < 0 || a.ms > kMaxHoldMs ? "milliseconds lie in 0..3000" : "";
     case Kind::LoseCapture:
     case Kind::Close: return need(0) ? "" : "takes no arguments";
   }
@@ -479,7 +522,7 @@ Action RandomAction(std::mt19937& rng) {
   };
   auto button = [&] { return static_cast<TMouseButton>(chance(75) ? mbLeft : uniform(1, 4)); };
   Action a;
-  const int roll = uniform(0, 1089);
+  const int roll = uniform(0, 1104);
   if (roll < 120) {
     a.kind = Kind::Press;
     a.button = button();
@@ -533,11 +576,19 @@ Action RandomAction(std::mt19937& rng) {
   } else if (roll < 1080) {
     a.kind = Kind::Wheel;
     a.index = uniform(-kMaxNotches, kMaxNotches);
-  } else {
+  } else if (roll < 1090) {
     a.kind = Kind::Hold;
     a.bar = chance(70) ? Bar::Pen : Bar::Eraser;
     a.index = uniform(kSliderMin, kSliderMax);
     a.ms = uniform(0, kMaxBinaryHoldMs);
+  } else if (roll < 1101) {
+    a.kind = Kind::Type;
+    a.index = uniform(0, kColorEntries - 1);
+    a.letters = uniform(1, NameLength(a.index));
+    a.index = FirstEntryStartingAs(a.index, a.letters);
+  } else {
+    a.kind = Kind::Wait;
+    a.ms = uniform(0, 100);
   }
   return a;
 }

@@ -34,6 +34,8 @@ enum class Kind : std::uint8_t {
   Key,          // a key pressed and let go, to whatever has the keyboard focus
   Wheel,        // the wheel turned by some notches where the pointer is
   Hold,         // a left press held on a slider's groove for a while, then let go
+  Type,         // an entry's name, or its first letters, typed to whatever has the keyboard focus
+  Wait,         // the user does nothing for a while
 };
 
 // The keys a Key action can press, in the order of its index (the text
@@ -72,10 +74,11 @@ struct Action {
   bool quick = false;            // Press: within the double-click time of the previous press
   int x = 0;                     // Press, Release, Move: position; MoveBy: offset; Resize: width
   int y = 0;                     //                                                   Resize: height
-  int index = 0;                 // Tool: ToolButton; colours: entry 0..50; Slider: value 1..50;
+  int index = 0;                 // Tool: ToolButton; colours, Type: entry 0..50; Slider: value 1..50;
                                  // Key: KeyName; Wheel: notches, -4..4 (up, away from the user,
                                  // positive); Hold: the value whose thumb centre the press is at
-  int ms = 0;                    // Hold: milliseconds, 0..3000 (the binary form: 0..255)
+  int letters = 0;               // Type: how many of the entry's name's first letters, 1..its length
+  int ms = 0;                    // Hold, Wait: milliseconds, 0..3000 (the binary form: 0..255)
   Bar bar = Bar::Pen;            // Slider, Hold
   std::uint8_t via = 0;          // colours, Eraser, Clear: Via; Slider: SliderVia
 
@@ -94,7 +97,7 @@ inline constexpr int kSliderMax = 50;
 inline constexpr int kMinWindowSide = 1;
 inline constexpr int kMaxWindowSide = 1276;
 inline constexpr int kMaxNotches = 4;
-inline constexpr int kMaxHoldMs = 3000;
+inline constexpr int kMaxHoldMs = 3000;       // also Wait's
 inline constexpr int kMaxBinaryHoldMs = 255;  // a fuzzer's inputs stay quick
 
 // Binary form. Each action is an opcode byte and a fixed number of argument
@@ -102,7 +105,7 @@ inline constexpr int kMaxBinaryHoldMs = 255;  // a fuzzer's inputs stay quick
 // every value is taken modulo its range, so any byte string decodes.
 Stream Decode(std::span<const std::uint8_t> bytes);
 // The shortest bytes that decode to `s` (each value kept in its range first;
-// a hold longer than the binary form's 255 ms is cut to that).
+// a hold or wait longer than the binary form's 255 ms is cut to that).
 std::vector<std::uint8_t> Encode(const Stream& s);
 
 // Text form: one action per line, '#' starts a comment. For example
@@ -113,6 +116,8 @@ std::vector<std::uint8_t> Encode(const Stream& s);
 //   eraser mouse                    clear keys         resize 800 600
 //   lose-capture                    close
 //   key down    key shift+ctrl tab  wheel -2          hold pen 30 200
+//   type clTe   (the first letters of an entry's name, case as written)
+//   wait 300
 std::string ToText(const Action& a);
 std::string ToText(const Stream& s);
 // Parses the text form; on a malformed line returns nothing and puts the

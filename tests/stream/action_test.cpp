@@ -39,6 +39,11 @@ TEST(Binary, BytesMeanWhatTheFormatSays) {
       {{0x0B, 0xFF, 0x03}, "lose-capture\nclose\nmove-by 0 0\n"},
       {{0x10, 0x31, 0x11, 0x08, 0x12, 0x00, 0x12, 0x08, 0x13, 0x01, 0x1D, 0xC8},
        "key shift+ctrl down\nkey space\nwheel -4\nwheel 4\nhold eraser 30 200\n"},
+      // An entry and how many of its letters: the 4 of clTeal, the 6 of
+      // clMenuBar (which are clMenu's), clWhite's 7 of 7 (the count taken
+      // modulo the name's length); milliseconds.
+      {{0x1B, 0x06, 0x03, 0x1B, 0x19, 0x05, 0x1B, 0x0F, 0x0D, 0x1E, 0xFF, 0x1E, 0x00},
+       "type clTe\ntype clMenu\ntype clWhite\nwait 255\nwait 0\n"},
       // Missing argument bytes read as zero.
       {{0x00}, "press left 0 0\n"},
       {{0x07, 0x01}, "slider eraser 1 keys\n"},
@@ -78,22 +83,27 @@ const char* const kEveryKind =
     "wheel 0\n"
     "hold pen 1 255\n"
     "hold eraser 50 0\n"
+    "type c\n"
+    "type clMenuB\n"
+    "type cl3DDkShadow\n"
+    "wait 0\n"
+    "wait 255\n"
     "close\n";
 
 TEST(Text, ReadsWhatItWritesForEveryKind) {
   std::string error;
   const auto s = stream::ParseText(kEveryKind, &error);
   ASSERT_TRUE(s) << error;
-  EXPECT_EQ(s->size(), 28u);
+  EXPECT_EQ(s->size(), 33u);
   EXPECT_EQ(stream::ToText(*s), kEveryKind);
   EXPECT_EQ(stream::Decode(stream::Encode(*s)), *s);
 }
 
-// The binary form holds a slider's groove for at most 255 ms.
-TEST(Binary, CutsLongHolds) {
-  const auto s = stream::ParseText("hold pen 30 3000\n");
+// The binary form holds a slider's groove, or waits, for at most 255 ms.
+TEST(Binary, CutsLongHoldsAndWaits) {
+  const auto s = stream::ParseText("hold pen 30 3000\nwait 256\n");
   ASSERT_TRUE(s);
-  EXPECT_EQ(stream::ToText(stream::Decode(stream::Encode(*s))), "hold pen 30 255\n");
+  EXPECT_EQ(stream::ToText(stream::Decode(stream::Encode(*s))), "hold pen 30 255\nwait 255\n");
 }
 
 TEST(Text, SkipsCommentsAndBlankLines) {
@@ -130,6 +140,10 @@ TEST(Text, RejectsWhatItCannotRead) {
       {"wheel 5", "line 1: notches lie in -4..4"},
       {"hold pen 30", "line 1: expected pen or eraser, a value and milliseconds"},
       {"hold pen 30 3001", "line 1: milliseconds lie in 0..3000"},
+      {"type clPink", "line 1: no colour's name starts with 'clPink'"},
+      {"type", "line 1: expected the first letters of a colour's name"},
+      {"wait -1", "line 1: milliseconds lie in 0..3000"},
+      {"wait soon", "line 1: expected milliseconds"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -157,7 +171,7 @@ TEST(Binary, AnyBytesDecodeToAStreamThatRoundTrips) {
 // changes nothing) and include every kind but Close.
 TEST(RandomActions, AreInRangeAndVaried) {
   std::mt19937 rng(3);
-  std::vector<int> seen(16);
+  std::vector<int> seen(static_cast<std::size_t>(Kind::Wait) + 1);
   for (int n = 0; n < 20000; ++n) {
     const Action a = stream::RandomAction(rng);
     ASSERT_EQ(stream::Decode(stream::Encode({a})), Stream{a}) << stream::ToText(a);

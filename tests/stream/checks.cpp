@@ -8,7 +8,6 @@
 
 #include "controls/timage.h"
 #include "graphics/work_counter.h"
-#include "unit1_testing.h"
 
 namespace stream {
 
@@ -78,43 +77,48 @@ Checker::~Checker() {
 void Checker::Fault(std::string what) { faults_.push_back(std::move(what)); }
 
 void Checker::AfterMove(int x, int y) {
-  const DrawingStateView st = ReadDrawingStateForTests();
-  if (!st.Drawing) return;
+  // What the models predict the move drew with (the models have taken the
+  // move in already: they were connected first).
+  const DrawingModel& st = models_.Drawing();
+  const std::size_t reportedBefore = reportedBeforeMove_;
+  reportedBeforeMove_ = reported_.size();
+  if (!st.drawing) return;
   TImage& image = *driver_.Form().Image1;
   const graphics::TBitmap& picture = image.Picture();
-  const int w = std::max(image.Canvas().Pen.Width, 1);
+  const int w = std::max(st.penWidth, 1);
   const int W = picture.Width(), H = picture.Height();
+  const graphics::TPoint penBefore = st.penPosBefore;
 
-  if (st.Rezim == rePero) {
-    const QRect limit(QPoint(std::min(penBefore_.X, x) - w / 2, std::min(penBefore_.Y, y) - w / 2),
-                      QPoint(std::max(penBefore_.X, x) + (w - 1) / 2, std::max(penBefore_.Y, y) + (w - 1) / 2));
-    for (const graphics::TRect& r : reported_) {
-      if (!limit.contains(ToQRect(r)))
-        Fault(Say("freehand move from (", penBefore_.X, ",", penBefore_.Y, ") to (", x, ",", y, ") with a ", w,
-                  " px pen reported ", Describe(ToQRect(r)), ", beyond ", Describe(limit)));
+  if (st.rezim == rePero) {
+    const QRect limit(QPoint(std::min(penBefore.X, x) - w / 2, std::min(penBefore.Y, y) - w / 2),
+                      QPoint(std::max(penBefore.X, x) + (w - 1) / 2, std::max(penBefore.Y, y) + (w - 1) / 2));
+    // What this move reported (an action may move more than once).
+    for (std::size_t i = reportedBefore; i < reported_.size(); ++i) {
+      if (!limit.contains(ToQRect(reported_[i])))
+        Fault(Say("freehand move from (", penBefore.X, ",", penBefore.Y, ") to (", x, ",", y, ") with a ", w,
+                  " px pen reported ", Describe(ToQRect(reported_[i])), ", beyond ", Describe(limit)));
     }
     freehandMove_ = true;
     freehandLimit_ = limit;
-    penBefore_ = image.Canvas().PenPos();
     return;
   }
-  if (st.Rezim != reObdlznik && st.Rezim != reElipsa) return;
-  const bool rectangle = st.Rezim == reObdlznik;
-  // The base the move restores: the snapshot Bmp, or, until a press has taken
-  // one, the picture as the move found it (drawing Bmp back then restores
-  // nothing).
-  const bool snapshot = st.Bmp && !st.Bmp->Empty() && st.Bmp->Width() == W && st.Bmp->Height() == H;
+  if (st.rezim != reObdlznik && st.rezim != reElipsa) return;
+  const bool rectangle = st.rezim == reObdlznik;
+  // The base the move restores: the snapshot, or, until a press has taken
+  // one, the picture as the move found it (drawing the empty snapshot back
+  // then restores nothing).
   const std::size_t size = std::size_t(W) * std::size_t(H);
+  const bool snapshot = st.snapshotTaken && st.snapshot.size() == size;
   if (!snapshot && moveBase_.size() != size) return;
-  const graphics::Pixel* base = snapshot ? st.Bmp->Bits() : moveBase_.data();
+  const graphics::Pixel* base = snapshot ? st.snapshot.data() : moveBase_.data();
   const char* shape = rectangle ? "rectangle" : "ellipse";
   auto describeDrag = [&] {
-    return Say(shape, " drag from (", st.X0, ",", st.Y0, ") to (", x, ",", y, "), ", w, " px pen");
+    return Say(shape, " drag from (", st.x0, ",", st.y0, ") to (", x, ",", y, "), ", w, " px pen");
   };
   auto baseName = [&] { return snapshot ? "the snapshot" : "the picture before the move (no snapshot yet)"; };
 
   // The shape's extent, inclusive; empty when the box is.
-  int l = std::min(st.X0, x), r = std::max(st.X0, x) - 1, t = std::min(st.Y0, y), b = std::max(st.Y0, y) - 1;
+  int l = std::min(st.x0, x), r = std::max(st.x0, x) - 1, t = std::min(st.y0, y), b = std::max(st.y0, y) - 1;
   if (l > r || t > b) {
     l = t = 1;
     r = b = 0;
@@ -146,12 +150,11 @@ void Checker::AfterMove(int x, int y) {
     if (!oracle_ || oracle_->Width() != W || oracle_->Height() != H)
       oracle_ = std::make_unique<graphics::TBitmap>(W, H);
     std::memcpy(oracle_->MutableBits(), base, size * sizeof(graphics::Pixel));
-    const graphics::TCanvas& live = image.Canvas();
     graphics::TCanvas plain(*oracle_);
-    plain.Pen = live.Pen;
-    plain.Brush = live.Brush;
-    plain.SystemColors = live.SystemColors;
-    rectangle ? plain.Rectangle(st.X0, st.Y0, x, y) : plain.Ellipse(st.X0, st.Y0, x, y);
+    plain.Pen = {st.penColor, st.penWidth};
+    plain.Brush = {st.brushColor};
+    plain.SystemColors = image.Canvas().SystemColors;
+    rectangle ? plain.Rectangle(st.x0, st.y0, x, y) : plain.Ellipse(st.x0, st.y0, x, y);
     for (int py = 0; py < H; ++py) {
       const graphics::Pixel* row = picture.ScanLine(py);
       const graphics::Pixel* want = oracle_->ScanLine(py);
@@ -178,8 +181,8 @@ std::vector<std::string> Checker::Step(const Action& a) {
   before_.assign(picture.Bits(), picture.Bits() + std::size_t(W) * std::size_t(H));
   moveBase_ = before_;
   reported_.clear();
+  reportedBeforeMove_ = 0;
   painted_ = QRegion();
-  penBefore_ = form.Image1->Canvas().PenPos();
   freehandMove_ = false;
   graphics::work::ResetLargest();
 

@@ -6,20 +6,23 @@
 // - What is reported is repainted: the reported areas, where the picture is
 //   visible, lie in the picture control's paint events of that action.
 // - Rubber band: right after each move the window handles during a
-//   rectangle or ellipse drag, the whole picture equals the snapshot Bmp
-//   (the picture as it was before the move while there is no snapshot yet)
-//   with the shape drawn once on it, on a fresh bitmap by the canvas's plain
-//   path; and, said apart for a clearer message, every pixel outside the
-//   shape's extent (its box grown by the pen's reach) equals that base.
-// - Freehand: after each move handled during a freehand drag, the area
-//   reported, and the area the action repainted, lie within the segment's
-//   bounding box grown by the pen's reach (w/2 toward -x/-y, (w-1)/2 toward
-//   +x/+y: the box plus at most the pen width).
+//   rectangle or ellipse drag, the whole picture equals the snapshot (the
+//   picture as the models saw it at the press; the picture as it was before
+//   the move while no press has taken one) with the shape drawn once on it
+//   from the models' anchor with the models' pen and brush, on a fresh bitmap
+//   by the canvas's plain path; and, said apart for a clearer message, every
+//   pixel outside the shape's extent (its box grown by the pen's reach)
+//   equals that base.
+// - Freehand: after each move handled during a freehand drag, the area that
+//   move reported, and the area the action repainted, lie within the
+//   segment's bounding box (from the models' pen position) grown by the pen's
+//   reach (w/2 toward -x/-y, (w-1)/2 toward +x/+y: the box plus at most the
+//   pen width).
 // - The picture stays 608 x 496.
 // - Bounded work (builds with SKETCHPAD_COUNT_WORK): no drawing operation
 //   writes more than kWorkFactor times the picture's pixels, nor takes more
 //   than that many steps, whatever the coordinates.
-// - The controls agree with their models (models.h).
+// - The controls and the drawing state agree with their models (models.h).
 #pragma once
 
 #include <QObject>
@@ -70,8 +73,8 @@ class Checker {
   std::vector<graphics::Pixel> moveBase_;      // the picture as the next move finds it
   std::unique_ptr<graphics::TBitmap> oracle_;  // the rubber band's plain drawing, kept between moves
   std::vector<graphics::TRect> reported_;
+  std::size_t reportedBeforeMove_ = 0;  // reported_'s size when the latest move came
   QRegion painted_;
-  graphics::TPoint penBefore_;
   bool freehandMove_ = false;
   QRect freehandLimit_;
   std::vector<std::string> faults_;

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionToolButton>
 
 #include "checks.h"
+#include "control_parts.h"
 #include "controls/tbuttons.h"
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
@@ -19,6 +22,7 @@
 #include "controls/ttrackbar.h"
 #include "graphics/work_counter.h"
 #include "parse.h"
+#include "unit1_testing.h"
 
 namespace {
 
@@ -41,6 +45,8 @@ struct PlantCase {
   std::function<void(TForm1&)> beforeChecker;
   const char* step;   // the action the fault comes with
   const char* fault;  // what the report must say
+  // Where the step depends on the window's geometry: the step, made from it.
+  std::function<std::string(TForm1&)> stepFrom = nullptr;
 };
 void PrintTo(const PlantCase& c, std::ostream* os) { *os << c.name; }
 
@@ -60,7 +66,7 @@ TEST_P(PlantedFaults, AreCaught) {
   stream::Checker checker(driver);
   ASSERT_EQ(checker.Run(Parse(c.setup)), "");
   armed = true;
-  const stream::Stream step = Parse(c.step);
+  const stream::Stream step = Parse(c.stepFrom ? c.stepFrom(driver.Form()).c_str() : c.step);
   ASSERT_EQ(step.size(), 1u);
   const std::vector<std::string> faults = checker.Step(step[0]);
   ASSERT_FALSE(faults.empty());
@@ -85,6 +91,33 @@ class PaintedDown : public QObject {
     option.state |= QStyle::State_Sunken | QStyle::State_On;
     QPainter painter(b);
     b->style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, b);
+    return true;
+  }
+};
+
+// A press on the fill list's partly shown row, found from the list's
+// geometry and row height.
+std::string PressOnThePartlyShownRow(TForm1& f) {
+  TColorListBox& list = *f.ColorListBox2;
+  const QRect strip = ShownPartOfRow(list, list.viewport()->height() / list.sizeHintForRow(0));
+  const QPoint p = f.Image1->mapFrom(&f, list.viewport()->mapTo(&f, strip.center()));
+  return "press left " + std::to_string(p.x()) + " " + std::to_string(p.y());
+}
+
+// Typed letters searched for as Qt's list does, the list not scrolling.
+class SearchWithoutScrolling : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const QString text = static_cast<QKeyEvent*>(e)->text();
+    if (text.isEmpty() || !text.front().isLetterOrNumber()) return false;
+    auto* list = static_cast<TColorListBox*>(o);
+    const int before = list->ItemIndex();
+    list->setAutoScroll(false);
+    list->QListWidget::keyboardSearch(text);
+    list->setAutoScroll(true);
+    if (list->ItemIndex() != before) emit list->OnClick(list);
     return true;
   }
 };
@@ -136,11 +169,11 @@ std::vector<PlantCase> Cases() {
       cases.end(),
       {
           PlantCase{"ListFrameApartFromItsHighlight", kFillRed,
-                    [](TForm1& f) { f.ColorListBox2->setCurrentRow(3, QItemSelectionModel::NoUpdate); }, nullptr,
-                    "move 20 20", "ColorListBox2's focus frame is on entry 3, the model's on 9"},
+                    [](TForm1& f) { f.ColorListBox2->setCurrentRow(7, QItemSelectionModel::NoUpdate); }, nullptr,
+                    "move 20 20", "ColorListBox2's focus frame is on entry 7, the model's on 9"},
           PlantCase{"ListClickWithNothingChanged", kFillRed,
-                    [](TForm1& f) { emit f.ColorListBox1->OnClick(f.ColorListBox1); }, nullptr, "move 20 20",
-                    "ColorListBox1 clicked 1 times, the model 0"},
+                    [](TForm1& f) { emit f.ColorListBox2->OnClick(f.ColorListBox2); }, nullptr, "move 20 20",
+                    "ColorListBox2 clicked 1 times, the model 0"},
           PlantCase{"ListHighlightMovedByNobody", kFillRed, [](TForm1& f) { f.ColorListBox2->setSelected(clLime); },
                     nullptr, "move 20 20", "ColorListBox2 highlights entry 10, the model 9"},
           PlantCase{"BrushNotTheListsSelected", "move 10 10", nullptr,
@@ -148,7 +181,7 @@ std::vector<PlantCase> Cases() {
                       QObject::connect(f.ColorListBox2, &TColorListBox::OnClick, f.ColorListBox2,
                                        [&f](QObject*) { f.Image1->Canvas().Brush.Color = clRed; });
                     },
-                    "fill clLime mouse", "ColorListBox2's click left the brush at ff, Selected is ff00"},
+                    "fill clLime mouse", "ColorListBox2's click left the brush at ff, the model's ff00"},
           // The strip of the fill list under its label lost to the label:
           // the press on the highlighted entry went there, so the release
           // over the list clicks nothing.
@@ -178,6 +211,47 @@ std::vector<PlantCase> Cases() {
                     "move 20 20", "Ciara is up, the model's down button is Ciara"},
           PlantCase{"PressNeverReachesThePicture", kFillRed, [](TForm1& f) { f.Image1->blockSignals(true); }, nullptr,
                     "press left 150 150", "the picture got 0 presses where 1 went to it"},
+          // The list's top row is the model's own.
+          PlantCase{
+              "ListScrollsAPressedRowIntoView", "move 10 10", nullptr,
+              [](TForm1& f) {
+                QObject::connect(f.ColorListBox2, &TColorListBox::OnClick, f.ColorListBox2,
+                                 [&f](QObject*) { f.ColorListBox2->scrollToItem(f.ColorListBox2->currentItem()); });
+              },
+              "", "ColorListBox2 scrolled to top row 1 from 0 with nothing to scroll it", PressOnThePartlyShownRow},
+          PlantCase{"TypedEntryLeftOutOfSight", "key tab", nullptr,
+                    [](TForm1& f) { f.ColorListBox2->installEventFilter(new SearchWithoutScrolling(f.ColorListBox2)); },
+                    "type clWhi", "ColorListBox2 never scrolled to top row 11"},
+          PlantCase{"ListScrollsByItself", "move 10 10",
+                    [](TForm1& f) { f.ColorListBox2->verticalScrollBar()->setValue(10); }, nullptr, "move 20 20",
+                    "ColorListBox2 scrolled to top row 10 from 0 with nothing to scroll it"},
+          // The release lost on the groove halfway along, then the window
+          // sees the left button up; the slider pages all the same.
+          PlantCase{"SliderPagesAfterTheLeftButtonIsKnownUp", "slider pen 5 keys\npress left -226 221\nlose-capture",
+                    [](TForm1& f) { f.TrackBar1->triggerAction(QAbstractSlider::SliderPageStepAdd); }, nullptr,
+                    "move 100 100", "with nothing to change it"},
+          // The drawing state is the model's own.
+          PlantCase{"PenWidthNotTheSliders", "move 10 10", nullptr,
+                    [](TForm1& f) {
+                      QObject::connect(f.TrackBar1, &TTrackBar::OnChange, f.TrackBar1,
+                                       [&f](QObject*) { f.Image1->Canvas().Pen.Width = 3; });
+                    },
+                    "slider pen 9 keys", "the pen is ffffff 3 px, the model's ffffff 9 px"},
+          PlantCase{"ToolClickFromNowhere", "move 10 10", [](TForm1& f) { emit f.pero->OnClick(f.pero); }, nullptr,
+                    "move 20 20", "Rezim is rePero, the model's reCiara"},
+          PlantCase{"PenPositionMovedBehindTheModel", kPenDrag, [](TForm1& f) { f.Image1->Canvas().MoveTo(0, 0); },
+                    nullptr, "move 120 110", "the pen position is (0,0), the model's (120,110)"},
+          // The snapshot changed after the press took it: drawn back, it no
+          // longer matches the picture as it was at the press.
+          PlantCase{"SnapshotChangedAfterThePress", "tool rectangle\npress left 10 10\nmove 40 40", nullptr,
+                    [](TForm1& f) {
+                      QObject::connect(f.Image1, &TImage::OnMouseDown, f.Image1,
+                                       [](QObject*, TMouseButton, TShiftState, int, int) {
+                                         TBitmap& bmp = const_cast<TBitmap&>(*ReadDrawingStateForTests().Bmp);
+                                         bmp.MutableBits()[20 * std::size_t(bmp.Width()) + 20] = 0xFFFF0000u;
+                                       });
+                    },
+                    "move 15 15", "pixel (20,20) outside the shape's extent is ffff0000, the snapshot has ff000000"},
       });
   // The work check exists only where the work is counted.
   if (work::kCounting) {

@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionSlider>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "control_parts.h"
 #include "controls/tbuttons.h"
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
@@ -45,30 +47,13 @@ void Flush() {
   QCoreApplication::processEvents();
 }
 
+// How far from the keyboard input interval's end a typed letter is kept.
+constexpr qint64 kTypingMarginMs = 100;
+
 }  // namespace
 
-QStyleOptionSlider SliderOption(const QSlider& s) {
-  QStyleOptionSlider o;
-  o.initFrom(&s);
-  o.subControls = QStyle::SC_None;
-  o.activeSubControls = QStyle::SC_None;
-  o.orientation = s.orientation();
-  o.maximum = s.maximum();
-  o.minimum = s.minimum();
-  o.tickPosition = s.tickPosition();
-  o.tickInterval = s.tickInterval();
-  o.upsideDown = (s.orientation() == Qt::Horizontal) ? (s.invertedAppearance() != (o.direction == Qt::RightToLeft))
-                                                     : !s.invertedAppearance();
-  o.direction = Qt::LeftToRight;
-  o.sliderPosition = s.sliderPosition();
-  o.sliderValue = s.value();
-  o.singleStep = s.singleStep();
-  o.pageStep = s.pageStep();
-  if (s.orientation() == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
-  return o;
-}
-
 Driver::Driver() {
+  clock_.start();
   ResetDrawingStateForTests();
   form_ = std::make_unique<TForm1>();
   for (TTrackBar* bar : {form_->TrackBar1, form_->TrackBar2}) bar->SetRepeatDelays(20, 2);
@@ -155,13 +140,11 @@ void Driver::Wheel(int notches) {
                   Qt::NoScrollPhase, false);
     e.setTimestamp(ulong(AdvanceInputClock(1)));
     QCoreApplication::sendEvent(window, &e);
-    in.what = Input::WheelDone;
-    Tell(in);
   }
 }
 
 void Driver::HoldGroove(TTrackBar* bar, int value, int ms) {
-  const QStyleOptionSlider o = SliderOption(*bar);
+  const QStyleOptionSlider o = SliderOption(*bar, bar->sliderPosition());
   const QRect groove = bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, bar);
   const QPoint p = ToPicture(bar, {bar->ThumbCentre(value), groove.center().y()});
   MoveTo(p);
@@ -170,11 +153,47 @@ void Driver::HoldGroove(TTrackBar* bar, int value, int ms) {
   Release(Qt::LeftButton, p, 0);
 }
 
+void Driver::Type(QWidget* target, std::string_view letters) {
+  const qint64 interval = QApplication::keyboardInputInterval();
+  for (const char letter : letters) {
+    qint64 now = clock_.elapsed();
+    const auto last = lastTyped_.find(target);
+    bool continues = false;
+    if (last != lastTyped_.end()) {
+      if (std::abs(now - last->second - interval) <= kTypingMarginMs) {
+        QTest::qWait(int(last->second + interval + kTypingMarginMs + 1 - now));
+        now = clock_.elapsed();
+      }
+      continues = now - last->second < interval;
+    }
+    Input in;
+    in.what = Input::Key;
+    in.key = QChar(letter).toUpper().unicode();  // Qt's letter and digit keys are their upper-case codes
+    in.text = QString(QChar(letter));
+    in.continues = continues;
+    in.target = target;
+    Tell(in);
+    QTest::keyClick(target, letter);
+    lastTyped_[target] = now;
+  }
+}
+
+void Driver::WheelIntoView(TColorListBox* list, int row) {
+  if (!ShownPartOfRow(*list, row).isEmpty()) return;
+  MoveTo(ToPicture(list->viewport(), list->viewport()->rect().center()));
+  const QScrollBar* bar = list->verticalScrollBar();
+  for (int guard = 0; ShownPartOfRow(*list, row).isEmpty() && guard < kColorEntries; ++guard) {
+    const int top = bar->value();
+    Wheel(row < top ? 1 : -1);
+    if (bar->value() == top) return;
+  }
+}
+
 void Driver::PickColor(TColorListBox* list, int index, Via via) {
   if (via == Via::Mouse) {
-    QListWidgetItem* item = list->item(index);
-    list->scrollToItem(item);
-    ClickOn(list->viewport(), list->visualItemRect(item).center());
+    WheelIntoView(list, index);
+    const QRect shown = ShownPartOfRow(*list, index);
+    ClickOn(list->viewport(), shown.isEmpty() ? list->visualItemRect(list->item(index)).center() : shown.center());
     return;
   }
   // At most one key per entry; a key that changes nothing ends the walk.
@@ -213,7 +232,7 @@ void Driver::MoveSlider(TTrackBar* bar, int value, SliderVia via) {
       return;
     }
     case SliderVia::Click: {
-      const QStyleOptionSlider o = SliderOption(*bar);
+      const QStyleOptionSlider o = SliderOption(*bar, bar->sliderPosition());
       const QRect groove = bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, bar);
       const QRect handle = bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, bar);
       const int y = handle.center().y();
@@ -286,6 +305,14 @@ void Driver::Perform(const Action& a) {
       HoldGroove(a.bar == Bar::Pen ? f.TrackBar1 : f.TrackBar2, std::clamp(a.index, kSliderMin, kSliderMax),
                  std::clamp(a.ms, 0, kMaxHoldMs));
       break;
+    case Kind::Type: {
+      const std::string_view name =
+          graphics::NamedColors()[std::size_t(std::clamp(a.index, 0, kColorEntries - 1))].name;
+      QWidget* focus = QApplication::focusWidget();
+      Type(focus ? focus : &f, name.substr(0, std::size_t(std::clamp(a.letters, 1, int(name.size())))));
+      break;
+    }
+    case Kind::Wait: QTest::qWait(std::clamp(a.ms, 0, kMaxHoldMs)); break;
     case Kind::Close:
       f.close();
       closed_ = true;

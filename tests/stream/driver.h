@@ -7,12 +7,15 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPoint>
-#include <QStyleOptionSlider>
+#include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "action.h"
 #include "test_application.h"
@@ -30,8 +33,7 @@ struct Input {
   enum Type {
     Mouse,        // a press, release or move (type) at `at`
     Wheel,        // one notch at `at`: +1 away from the user, -1 towards
-    WheelDone,    // the same notch, told again once the window has handled it
-    Key,          // a key press and release sent to `target`
+    Key,          // a key press and release sent to `target` (a typed letter: `text`)
     ThumbDrag,    // the thumb of slider `target` dragged straight to `value`
     CaptureLost,  // every held button counts as up, no release sent
   } what = Mouse;
@@ -41,13 +43,15 @@ struct Input {
   QPoint at;              // in the window's coordinates
   int notch = 0;
   int key = 0;
+  QString text;  // Key: the letter typed, empty for the other keys
+  // A typed letter that comes within the application's keyboard input
+  // interval of the letter typed to the same target before it (never near
+  // the interval's end: the driver waits that out).
+  bool continues = false;
   Qt::KeyboardModifiers modifiers;
   QWidget* target = nullptr;
   int value = 0;
 };
-
-// A slider's style option as the slider itself would make it.
-QStyleOptionSlider SliderOption(const QSlider& s);
 
 // The application object every program using the driver needs, made before
 // any Driver.
@@ -83,9 +87,13 @@ class Driver {
   //   quick press comes within the double-click time of the previous press;
   //   any other press comes long after it.
   // - Tool, and colours / Eraser / Clear by mouse: the pointer moves to the
-  //   control (to the entry, scrolled into view, for a list) and clicks it
-  //   with the left button, whatever else is held, as a user would; while a
-  //   drag holds the mouse, that click goes where Qt sends it.
+  //   control and clicks it with the left button, whatever else is held, as
+  //   a user would; while a drag holds the mouse, that click goes where Qt
+  //   sends it. A list's entry is clicked where it stands, in the middle of
+  //   the part that shows (all of it, or a strip); when none of it shows,
+  //   the pointer first goes over the list's rows and turns the wheel a notch
+  //   at a time towards it until some of it shows (or a notch scrolls no
+  //   more).
   // - Colours by keys: arrow, Home and End keys to the list until the entry
   //   is highlighted; Eraser / Clear by keys: Space on the button.
   // - Slider: by keys, arrow keys until the value; by drag, the thumb taken
@@ -104,6 +112,12 @@ class Driver {
   //   there, held for the milliseconds while the window runs, and let go.
   //   The driver's sliders repeat a held groove after 20 ms and every 2 ms
   //   (the program's wait 500 and 50): only the steps matter here.
+  // - Type: the letters, one key each, to the control with the keyboard
+  //   focus (the window when none has it). A letter typed to a control within
+  //   the keyboard input interval of the one before goes on with the same
+  //   search; the driver keeps a letter from coming near the interval's end
+  //   (it waits past it), so whether it goes on is never in doubt.
+  // - Wait: the window runs for the milliseconds, no input coming.
   void Perform(const Action& a);
   void Run(const Stream& s) {
     for (const Action& a : s) Perform(a);
@@ -125,6 +139,9 @@ class Driver {
   void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void Wheel(int notches);
   void HoldGroove(TTrackBar* bar, int value, int ms);
+  void Type(QWidget* target, std::string_view letters);
+  // Wheel notches over the list's rows until some of `row` shows.
+  void WheelIntoView(class TColorListBox* list, int row);
   void Tell(const Input& in) {
     if (observer_) observer_(in);
   }
@@ -137,6 +154,8 @@ class Driver {
   Qt::MouseButtons held_;
   bool closed_ = false;
   std::function<void(const Input&)> observer_;
+  QElapsedTimer clock_;
+  std::map<const QWidget*, qint64> lastTyped_;  // when each control got its last typed letter
 };
 
 }  // namespace stream

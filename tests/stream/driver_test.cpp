@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -166,6 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         CommandCase{"FillColoursByMouseAndKeys", "fill clLime keys\nfill clYellow mouse\nfill clNavy keys",
                     [](Driver& d) { EXPECT_EQ(CanvasOf(d).Brush.Color, clNavy); }},
+        // The entry is out of sight: the wheel brings it in before the click.
+        CommandCase{"EntryOutOfSightByMouse", "fill clWhite mouse",
+                    [](Driver& d) {
+                      EXPECT_EQ(CanvasOf(d).Brush.Color, clWhite);
+                      EXPECT_GT(d.Form().ColorListBox2->verticalScrollBar()->value(), 0);
+                    }},
+        // Tab takes the focus from zmaz to the fill list.
+        CommandCase{"TypedNameInTheFocusedList", "key tab\ntype clRe",
+                    [](Driver& d) { EXPECT_EQ(CanvasOf(d).Brush.Color, clRed); }},
         CommandCase{"PenSliderByKeys", "slider pen 13 keys", [](Driver& d) { ExpectPen(d, clWhite, 13); }},
         CommandCase{"PenSliderDraggedBothWays", "slider pen 50 drag\nslider pen 1 drag",
                     [](Driver& d) { ExpectPen(d, clWhite, 1); }},

@@ -1,5 +1,6 @@
 #include "models.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -9,12 +10,13 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "control_parts.h"
 #include "controls/tbuttons.h"
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
 #include "controls/tlabel.h"
 #include "controls/ttrackbar.h"
-#include "graphics/canvas.h"
+#include "unit1_testing.h"
 
 namespace stream {
 
@@ -31,8 +33,17 @@ std::string Name(const QObject* o) { return o ? o->objectName().toStdString() : 
 
 QRect InWindow(const QWidget* w, const QWidget& window) { return {w->mapTo(&window, QPoint(0, 0)), w->size()}; }
 
-// The colour of list entry `row`.
+// The colour and the name of list entry `row`.
 graphics::TColor EntryColor(int row) { return graphics::NamedColors()[std::size_t(row)].value; }
+QString EntryName(int row) {
+  const std::string_view name = graphics::NamedColors()[std::size_t(row)].name;
+  return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+const char* RezimName(TRezim r) {
+  static const char* const kNames[] = {"reCiara", "reObdlznik", "reElipsa", "rePero"};
+  return kNames[r];
+}
 
 // How the style draws a tool button that is up (raised) or down (on), with
 // the button's text, font, palette and hover, over its parent's background.
@@ -58,29 +69,49 @@ QImage ToolLook(const TSpeedButton& b, bool down) {
 
 }  // namespace
 
+Models::List::List(TColorListBox* l, graphics::TColor s, int h)
+    : list(l), bar(l->verticalScrollBar()), stored(s), highlighted(h) {}
+
 Models::Models(TForm1& form)
     : form_(form),
       lists_{{form.ColorListBox1, graphics::clNone, -1}, {form.ColorListBox2, graphics::clBlack, 0}},
       bars_{{form.TrackBar1, 5}, {form.TrackBar2, 1}},
       toolDown_(form.Ciara) {
+  // Connected after the window's handlers: each runs on what the handler
+  // left behind.
   QObject::connect(form.Image1, &TImage::OnMouseDown, &context_,
-                   [this](QObject*, TMouseButton, TShiftState, int, int) { ++downs_; });
+                   [this](QObject*, TMouseButton, TShiftState, int x, int y) {
+                     ++downs_;
+                     PictureDown(x, y);
+                   });
+  QObject::connect(form.Image1, &TImage::OnMouseMove, &context_,
+                   [this](QObject*, TShiftState, int x, int y) { PictureMove(x, y); });
+  QObject::connect(form.Image1, &TImage::OnMouseUp, &context_,
+                   [this](QObject*, TMouseButton, TShiftState, int, int) { drawing_.drawing = false; });
   for (List& l : lists_) {
     const bool pen = l.list == form.ColorListBox1;
-    // Connected after the window's handler: what the click left behind.
     QObject::connect(l.list, &TColorListBox::OnClick, &context_, [this, &l, pen](QObject*) {
       ++l.clicks;
       const graphics::TCanvas& c = form_.Image1->Canvas();
       const graphics::TColor set = pen ? c.Pen.Color : c.Brush.Color;
-      if (set != l.list->Selected())
-        Fault(Say(Name(l.list), "'s click left the ", pen ? "pen" : "brush", " at ", std::hex, set, ", Selected is ",
-                  l.list->Selected()));
+      const graphics::TColor want = pen ? drawing_.penColor : drawing_.brushColor;
+      if (set != want)
+        Fault(Say(Name(l.list), "'s click left the ", pen ? "pen" : "brush", " at ", std::hex, set, ", the model's ",
+                  want));
     });
+    QObject::connect(l.bar, &QScrollBar::valueChanged, &context_, [this, &l](int top) { OnTopChange(l, top); });
   }
   for (Bar& b : bars_) {
     QObject::connect(b.bar, &QAbstractSlider::valueChanged, &context_, [&b](int) { ++b.valueChanges; });
     QObject::connect(b.bar, &TTrackBar::OnChange, &context_, [this, &b](QObject*) { OnBarChange(b); });
   }
+  // The push buttons' clicks are taken as they come (no model of theirs).
+  QObject::connect(form.guma, &TButton::OnClick, &context_, [this](QObject*) {
+    drawing_.brushColor = drawing_.penColor = graphics::clBlack;
+    drawing_.penWidth = bars_[1].value;
+  });
+  QObject::connect(form.zmaz, &TButton::OnClick, &context_,
+                   [this](QObject*) { drawing_.brushColor = graphics::clBlack; });
 }
 
 // ---------------------------------------------------------------------------
@@ -106,12 +137,30 @@ QWidget* Models::Under(QPoint at) const {
 }
 
 // Models see an input before the window does, so a drag's release is told
-// before the move the desktop puts in front of it reaches the slider: the
-// drag ends once the release is through, by the next input or check.
+// before the move the desktop puts in front of it reaches the slider or the
+// scroll bar: the drag ends once the release is through, by the next input
+// or check.
 void Models::EndDrags() {
   for (Bar& b : bars_) {
     if (!b.dragEnding) continue;
     b.dragging = b.dragEnding = false;
+  }
+  for (List& l : lists_) {
+    if (!l.handleEnding) continue;
+    l.barPart = QStyle::SC_None;
+    l.handleEnding = false;
+  }
+}
+
+void Models::LeftKnownUp() {
+  for (List& l : lists_) {
+    l.tracking = l.clickOnRelease = false;
+    l.barPart = QStyle::SC_None;
+    l.stepping = l.dragDue = l.handleEnding = false;
+  }
+  for (Bar& b : bars_) {
+    b.pagingDirection = 0;
+    b.dragEnding = b.dragging;
   }
 }
 
@@ -132,10 +181,16 @@ void Models::Observe(const Input& in) {
       return;
     }
     case Input::Key:
-      for (List& l : lists_)
-        if (in.target == l.list) ListKey(l, in.key);
+      for (List& l : lists_) {
+        if (in.target != l.list) continue;
+        if (in.text.isEmpty()) {
+          ListKey(l, in.key);
+        } else {
+          Typed(l, in.text.front(), in.continues);
+        }
+      }
       for (Bar& b : bars_) {
-        if (in.target != b.bar) continue;
+        if (in.target != b.bar || !in.text.isEmpty()) continue;
         b.pagingDirection = 0;
         switch (in.key) {
           case Qt::Key_Right:
@@ -151,15 +206,18 @@ void Models::Observe(const Input& in) {
       }
       return;
     case Input::Wheel:
+      if (!(in.held & Qt::LeftButton)) LeftKnownUp();
       for (Bar& b : bars_) {
         if (Under(in.at) != b.bar) continue;
         b.pagingDirection = 0;
         BarTo(b, b.value + 2 * in.notch);
       }
-      return;
-    case Input::WheelDone:
       for (List& l : lists_) {
-        if (Under(in.at) != l.list || !l.tracking || !(in.held & Qt::LeftButton)) continue;
+        if (Under(in.at) != l.list || PartAt(l, in.at) == ListPart::Frame) continue;
+        ScrollTo(l, l.top - in.notch * std::min(QApplication::wheelScrollLines(), WholeRows(l)));
+        // Over the rows, while the left button holds the list, the row the
+        // notch brings under the pointer.
+        if (!l.tracking || !(in.held & Qt::LeftButton)) continue;
         const int row = RowAt(l, in.at);
         if (row >= 0) Pick(l, row);
       }
@@ -171,13 +229,19 @@ void Models::Observe(const Input& in) {
         BarTo(b, in.value);
       }
       return;
-    case Input::CaptureLost: return;
+    case Input::CaptureLost:
+      // The window sees nothing: every hold goes on until an event shows it
+      // the left button up.
+      return;
   }
 }
 
 void Models::Route(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
   const bool leftRelease = type == QEvent::MouseButtonRelease && button == Qt::LeftButton;
-  if (captured_ && !(held & Qt::LeftButton) && !leftRelease) captured_ = false;
+  if (!(held & Qt::LeftButton) && !leftRelease) {
+    LeftKnownUp();
+    captured_ = false;
+  }
   // A release, or a drag, of buttons whose press the window never saw goes
   // nowhere.
   pressed_ &= held | button;
@@ -189,49 +253,87 @@ void Models::Route(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons h
   if (type == QEvent::MouseButtonPress && button == Qt::LeftButton && !captured_) {
     captured_ = true;
     capture_ = under;
+    for (const List& l : lists_)
+      if (under == l.list) capturePart_ = PartAt(l, at);
   }
   QWidget* target = captured_ ? capture_ : under;
+  const bool byCapture = captured_;
   if (leftRelease) captured_ = false;
 
   if (target == form_.Image1 && type == QEvent::MouseButtonPress) ++expectedDowns_;
   for (List& l : lists_)
-    if (target == l.list) ToList(l, type, button, held, at);
+    if (target == l.list) ToList(l, byCapture ? capturePart_ : PartAt(l, at), type, button, held, at);
   for (Bar& b : bars_)
     if (target == b.bar) ToBar(b, type, button, at - InWindow(b.bar, form_).topLeft());
   auto* tool = qobject_cast<TSpeedButton*>(target);
   if (tool && button == Qt::LeftButton) {
     if (type == QEvent::MouseButtonPress) toolPressed_ = tool;
     if (type == QEvent::MouseButtonRelease) {
-      if (toolPressed_ == tool && tool->geometry().contains(at)) toolDown_ = tool;
+      if (toolPressed_ == tool && tool->geometry().contains(at)) {
+        toolDown_ = tool;
+        drawing_.rezim = tool == form_.pero       ? rePero
+                         : tool == form_.obdlznik ? reObdlznik
+                         : tool == form_.elipsa   ? reElipsa
+                                                  : reCiara;
+      }
       toolPressed_ = nullptr;
     }
   }
 }
 
 // ---------------------------------------------------------------------------
-// The colour lists.
+// The colour lists. Their geometry (where the rows, the scroll bar and its
+// parts lie, how high a row is) is the controls'; which row is on top is the
+// model's.
+
+Models::ListPart Models::PartAt(const List& l, QPoint at) const {
+  if (InWindow(l.list->viewport(), form_).contains(at)) return ListPart::Rows;
+  if (InWindow(l.bar, form_).contains(at)) return ListPart::Bar;
+  return ListPart::Frame;
+}
+
+int Models::RowHeight(const List& l) const { return std::max(l.list->sizeHintForRow(0), 1); }
+
+int Models::WholeRows(const List& l) const { return std::max(l.list->viewport()->height() / RowHeight(l), 1); }
+
+int Models::LastTop(const List& l) const { return std::max(l.list->count() - WholeRows(l), 0); }
 
 int Models::RowAt(const List& l, QPoint at) const {
   const QRect rows = InWindow(l.list->viewport(), form_);
-  const int height = l.list->sizeHintForRow(0);
-  if (!rows.contains(at) || height <= 0) return -1;
-  // Scrolled a whole row at a time: the scroll bar's value is the top row.
-  const int row = l.list->verticalScrollBar()->value() + (at.y() - rows.top()) / height;
+  if (!rows.contains(at)) return -1;
+  const int row = l.top + (at.y() - rows.top()) / RowHeight(l);
   return row < l.list->count() ? row : -1;
+}
+
+void Models::ListClicks(List& l) {
+  ++l.expectedClicks;
+  const graphics::TColor selected = l.highlighted >= 0 ? EntryColor(l.highlighted) : l.stored;
+  (l.list == form_.ColorListBox1 ? drawing_.penColor : drawing_.brushColor) = selected;
 }
 
 void Models::Pick(List& l, int row) {
   if (row == l.highlighted) return;
   l.highlighted = row;
   l.clickOnRelease = false;
-  ++l.expectedClicks;
+  ListClicks(l);
 }
 
-void Models::ToList(List& l, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
-  const bool overRows = InWindow(l.list->viewport(), form_).contains(at);
+void Models::ScrollTo(List& l, int top) {
+  top = std::clamp(top, 0, LastTop(l));
+  if (top == l.top) return;
+  l.top = top;
+  l.scrollsDue.push_back(top);
+}
+
+void Models::Reveal(List& l, int row) { ScrollTo(l, std::clamp(l.top, row - WholeRows(l) + 1, row)); }
+
+void Models::ToList(List& l, ListPart part, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
+                    QPoint at) {
+  if (part == ListPart::Bar) ToListBar(l, type, button, held, at);
+  if (part != ListPart::Rows) return;
   switch (type) {
     case QEvent::MouseButtonPress: {
-      if (button != Qt::LeftButton || !overRows) return;
+      if (button != Qt::LeftButton) return;
       l.tracking = true;
       const int row = RowAt(l, at);
       l.clickOnRelease = row >= 0 && row == l.highlighted;
@@ -248,18 +350,127 @@ void Models::ToList(List& l, QEvent::Type type, Qt::MouseButton button, Qt::Mous
     case QEvent::MouseButtonRelease:
       if (button != Qt::LeftButton || !l.tracking) return;
       l.tracking = false;
-      if (l.clickOnRelease && overRows) ++l.expectedClicks;
+      if (l.clickOnRelease && InWindow(l.list->viewport(), form_).contains(at)) ListClicks(l);
       l.clickOnRelease = false;
       return;
     default: return;
   }
 }
 
+QRect Models::BarPart(const List& l, int top, QStyle::SubControl part) const {
+  QStyleOptionSlider o = ScrollBarOption(*l.bar, top);
+  o.minimum = 0;
+  o.maximum = LastTop(l);
+  o.pageStep = WholeRows(l);
+  return l.bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, part, l.bar);
+}
+
+bool Models::HandleNearPointer(const List& l, int top) const {
+  // Where the pointer puts the handle, and how near the nearest top row's
+  // handle comes to it.
+  const int want = l.pointerY - l.grabOffset;
+  auto gap = [&](int t) { return std::abs(BarPart(l, t, QStyle::SC_ScrollBarSlider).top() - want); };
+  int nearest = INT_MAX;
+  for (int t = 0; t <= LastTop(l); ++t) nearest = std::min(nearest, gap(t));
+  return gap(top) <= nearest + 1;
+}
+
+int Models::BarStep(const List& l) const {
+  switch (l.barPart) {
+    case QStyle::SC_ScrollBarSubLine: return -1;
+    case QStyle::SC_ScrollBarAddLine: return 1;
+    case QStyle::SC_ScrollBarSubPage: return -WholeRows(l);
+    case QStyle::SC_ScrollBarAddPage: return WholeRows(l);
+    default: return 0;
+  }
+}
+
+void Models::ToListBar(List& l, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+  const QPoint p = at - InWindow(l.bar, form_).topLeft();
+  switch (type) {
+    case QEvent::MouseButtonPress: {
+      // Only the left button, and only alone.
+      if (button != Qt::LeftButton || (held & ~Qt::LeftButton)) return;
+      QStyleOptionSlider o = ScrollBarOption(*l.bar, l.top);
+      o.maximum = LastTop(l);
+      o.pageStep = WholeRows(l);
+      const QStyle::SubControl part = l.bar->style()->hitTestComplexControl(QStyle::CC_ScrollBar, &o, p, l.bar);
+      switch (part) {
+        case QStyle::SC_ScrollBarSubLine:
+        case QStyle::SC_ScrollBarAddLine:
+        case QStyle::SC_ScrollBarSubPage:
+        case QStyle::SC_ScrollBarAddPage:
+          l.barPart = part;
+          l.stepping = true;
+          ScrollTo(l, l.top + BarStep(l));
+          return;
+        case QStyle::SC_ScrollBarSlider:
+          l.barPart = part;
+          l.stepping = false;
+          l.pointerY = p.y();
+          l.grabOffset = p.y() - BarPart(l, l.top, part).top();
+          return;
+        default: return;
+      }
+    }
+    case QEvent::MouseMove: {
+      if (l.barPart == QStyle::SC_None || !(held & Qt::LeftButton)) return;
+      if (l.barPart == QStyle::SC_ScrollBarSlider) {
+        l.pointerY = p.y();
+        // A new top row is due when another one's handle lies nearer to
+        // where the pointer puts it.
+        if (!HandleNearPointer(l, l.top)) l.dragDue = true;
+        return;
+      }
+      const bool inside = BarPart(l, l.top, l.barPart).contains(p);
+      if (l.stepping && !inside) l.stepping = false;
+      if (!l.stepping && inside) {
+        l.stepping = true;
+        ScrollTo(l, l.top + BarStep(l));
+      }
+      return;
+    }
+    case QEvent::MouseButtonRelease:
+      if (button != Qt::LeftButton) return;
+      l.stepping = false;
+      if (l.barPart == QStyle::SC_ScrollBarSlider) {
+        l.handleEnding = true;
+      } else {
+        l.barPart = QStyle::SC_None;
+      }
+      return;
+    default: return;
+  }
+}
+
+void Models::OnTopChange(List& l, int top) {
+  const std::string name = Name(l.list);
+  if (!l.scrollsDue.empty()) {
+    if (top != l.scrollsDue.front())
+      Fault(Say(name, " scrolled to top row ", top, " where the model expected ", l.scrollsDue.front()));
+    l.scrollsDue.pop_front();
+    return;
+  }
+  if (l.barPart == QStyle::SC_ScrollBarSlider) {
+    if (!HandleNearPointer(l, top))
+      Fault(Say(name, "'s scroll bar handle dragged to top row ", top, ", at y ",
+                BarPart(l, top, QStyle::SC_ScrollBarSlider).top(), " where the pointer puts it at ",
+                l.pointerY - l.grabOffset));
+    l.top = top;
+    l.dragDue = false;
+    return;
+  }
+  const int next = std::clamp(l.top + BarStep(l), 0, LastTop(l));
+  if (!(l.stepping && top == next))
+    Fault(Say(name, " scrolled to top row ", top, " from ", l.top,
+              l.stepping ? Say(" while its scroll bar steps to ", next) : std::string(" with nothing to scroll it")));
+  l.top = top;
+}
+
 void Models::ListKey(List& l, int key) {
   const int last = l.list->count() - 1;
   const int frame = std::max(l.highlighted, 0);
-  const int height = l.list->sizeHintForRow(0);
-  const int page = height > 0 ? std::max(l.list->viewport()->height() / height - 1, 1) : 1;
+  const int page = std::max(WholeRows(l) - 1, 1);
   int row = -1;
   switch (key) {
     case Qt::Key_Up: row = frame - 1; break;
@@ -272,14 +483,32 @@ void Models::ListKey(List& l, int key) {
     default: return;
   }
   Pick(l, std::clamp(row, 0, last));
+  Reveal(l, std::max(l.highlighted, 0));
+}
+
+void Models::Typed(List& l, QChar letter, bool continues) {
+  l.search = continues ? l.search + letter : QString(letter);
+  // A new search, or one letter over and over, starts after the frame's
+  // entry.
+  const bool sameLetter = l.search.size() > 1 && l.search.count(l.search.back()) == l.search.size();
+  const int count = l.list->count();
+  int start = std::max(l.highlighted, 0);
+  if (!continues || sameLetter) start = (start + 1) % count;
+  for (int i = 0; i < count; ++i) {
+    const int row = (start + i) % count;
+    if (!EntryName(row).startsWith(l.search, Qt::CaseInsensitive)) continue;
+    Pick(l, row);
+    break;
+  }
+  Reveal(l, std::max(l.highlighted, 0));
 }
 
 // ---------------------------------------------------------------------------
-// The sliders.
+// The sliders. Where the thumb and the groove lie for a value is the
+// slider's geometry; the value is the model's.
 
 QRect Models::Thumb(const Bar& b, int value) const {
-  QStyleOptionSlider o = SliderOption(*b.bar);
-  o.sliderPosition = o.sliderValue = value;
+  const QStyleOptionSlider o = SliderOption(*b.bar, value);
   return b.bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, b.bar);
 }
 
@@ -290,10 +519,17 @@ bool Models::MayPage(const Bar& b, int next) const {
   return next != b.value && (b.pagingDirection > 0 ? centre <= b.pointerX : centre >= b.pointerX);
 }
 
+void Models::BarValue(Bar& b, int value) {
+  b.value = value;
+  if (&b != &bars_[0]) return;
+  drawing_.penWidth = value;
+  drawing_.penColor = graphics::clWhite;
+}
+
 void Models::BarTo(Bar& b, int value) {
   value = std::clamp(value, 1, 50);
   if (value == b.value) return;
-  b.value = value;
+  BarValue(b, value);
   b.expected.push_back(value);
 }
 
@@ -310,10 +546,9 @@ void Models::ToBar(Bar& b, QEvent::Type type, Qt::MouseButton button, QPoint at)
   }
   if (b.dragging) return;  // a second press without the release: the drag goes on
   b.pagingDirection = 0;
-  const QStyleOptionSlider o = SliderOption(*b.bar);
-  QStyle* style = b.bar->style();
-  const QRect thumb = style->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, b.bar);
-  const QRect groove = style->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, b.bar);
+  const QStyleOptionSlider o = SliderOption(*b.bar, b.value);
+  const QRect groove = b.bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, b.bar);
+  const QRect thumb = Thumb(b, b.value);
   if (thumb.contains(at)) {
     b.dragging = true;
     b.pointerX = at.x();
@@ -346,18 +581,60 @@ void Models::OnBarChange(Bar& b) {
     if (std::abs(Thumb(b, v).left() - want) > nearest + 1)
       Fault(Say(Name(b.bar), " dragged to ", v, ", its thumb at x ", Thumb(b, v).left(),
                 " where the pointer puts it at ", want));
-    b.value = v;
+    BarValue(b, v);
     return;
   }
   const int next = std::clamp(b.value + 2 * b.pagingDirection, 1, 50);
   if (b.pagingDirection != 0 && v == next && MayPage(b, next)) {
-    b.value = v;
+    BarValue(b, v);
     return;
   }
   Fault(Say(Name(b.bar), " changed to ", v, " from ", b.value,
             b.pagingDirection != 0 ? Say(" while paging towards x ", b.pointerX, " (next step ", next, ")")
                                    : std::string(" with nothing to change it")));
-  b.value = v;
+  BarValue(b, v);
+}
+
+// ---------------------------------------------------------------------------
+// The drawing state, from the events the picture delivers.
+
+void Models::PictureDown(int x, int y) {
+  drawing_.drawing = true;
+  if (drawing_.rezim == rePero) {
+    drawing_.penPos = {x, y};
+    return;
+  }
+  const graphics::TBitmap& picture = form_.Image1->Picture();
+  drawing_.snapshot.assign(picture.Bits(),
+                           picture.Bits() + std::size_t(picture.Width()) * std::size_t(picture.Height()));
+  drawing_.snapshotTaken = true;
+  drawing_.x0 = x;
+  drawing_.y0 = y;
+}
+
+void Models::PictureMove(int x, int y) {
+  drawing_.penPosBefore = drawing_.penPos;
+  if (!drawing_.drawing) return;
+  if (drawing_.rezim == rePero) drawing_.penPos = {x, y};
+  if (drawing_.rezim == reCiara) drawing_.penPos = {drawing_.x0, drawing_.y0};
+}
+
+void Models::CheckDrawing() {
+  const DrawingStateView st = ReadDrawingStateForTests();
+  const DrawingModel& m = drawing_;
+  if (st.Drawing != m.drawing) Fault(Say(std::boolalpha, "Drawing is ", st.Drawing, ", the model's ", m.drawing));
+  if (st.Rezim != m.rezim) Fault(Say("Rezim is ", RezimName(st.Rezim), ", the model's ", RezimName(m.rezim)));
+  if (st.X0 != m.x0 || st.Y0 != m.y0)
+    Fault(Say("the anchor is (", st.X0, ",", st.Y0, "), the model's (", m.x0, ",", m.y0, ")"));
+  const graphics::TCanvas& c = form_.Image1->Canvas();
+  if (c.PenPos() != m.penPos)
+    Fault(Say("the pen position is (", c.PenPos().X, ",", c.PenPos().Y, "), the model's (", m.penPos.X, ",", m.penPos.Y,
+              ")"));
+  if (c.Pen.Color != m.penColor || c.Pen.Width != m.penWidth)
+    Fault(Say("the pen is ", std::hex, c.Pen.Color, std::dec, " ", c.Pen.Width, " px, the model's ", std::hex,
+              m.penColor, std::dec, " ", m.penWidth, " px"));
+  if (c.Brush.Color != m.brushColor)
+    Fault(Say("the brush is ", std::hex, c.Brush.Color, ", the model's ", m.brushColor));
 }
 
 // ---------------------------------------------------------------------------
@@ -399,6 +676,13 @@ std::vector<std::string> Models::Check() {
     const graphics::TColor selected = l.highlighted >= 0 ? EntryColor(l.highlighted) : l.stored;
     if (l.list->Selected() != selected)
       Fault(Say(name, ".Selected is ", std::hex, l.list->Selected(), ", the model's ", selected));
+    if (l.bar->maximum() != LastTop(l))
+      Fault(Say(name, " scrolls to top row ", l.bar->maximum(), " at most, the model to ", LastTop(l)));
+    if (!l.scrollsDue.empty()) Fault(Say(name, " never scrolled to top row ", l.scrollsDue.front()));
+    l.scrollsDue.clear();
+    if (l.dragDue) Fault(Say(name, "'s scroll bar handle never followed the pointer"));
+    l.dragDue = false;
+    if (l.bar->value() != l.top) Fault(Say(name, "'s top row is ", l.bar->value(), ", the model's ", l.top));
   }
   for (Bar& b : bars_) {
     const std::string name = Name(b.bar);
@@ -407,9 +691,9 @@ std::vector<std::string> Models::Check() {
     if (b.bar->Position() != b.value) Fault(Say(name, " stands at ", b.bar->Position(), ", the model at ", b.value));
     if (b.onChanges != b.valueChanges)
       Fault(Say(name, " raised OnChange ", b.onChanges, " times for ", b.valueChanges, " new values"));
-    b.value = b.bar->Position();
     b.onChanges = b.valueChanges = 0;
   }
+  CheckDrawing();
   if (form_.isVisible()) CheckToolLooks();
   std::vector<std::string> out;
   out.swap(faults_);

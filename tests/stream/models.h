@@ -1,7 +1,11 @@
-// Small models of the window's controls, written from how the controls are
-// meant to behave (not from their code), driven by the same inputs as the
-// window (the driver's Input) and compared with the real controls after every
-// action:
+// Small models of the window's controls and of its drawing state, written
+// from how they are meant to behave (not from their code), driven by the
+// same inputs as the window (the driver's Input) and compared with the real
+// ones after every action. Each model keeps every piece of state it
+// predicts; what it takes from the controls is their fixed geometry (where a
+// control, a row, a thumb or a scroll bar's part lies for a given value) and,
+// where the timing is the window's own (held repeats), the moment a
+// predicted step comes, which it then checks against its rule.
 //
 // - Where input goes. Controls with windows of their own (lists, push
 //   buttons, sliders) lie above those without (picture, tool buttons,
@@ -11,50 +15,102 @@
 //   event goes to the control under the pointer. A press or release at a new
 //   place is preceded by a move there. The release of a button whose press
 //   the window never saw, and a drag with only such buttons, go nowhere.
+//   Within a list, a press lands on its rows, its scroll bar or its frame,
+//   and a left capture keeps to that part.
+// - The left button known to be up. Any mouse or wheel event reaching the
+//   window with the left button up, other than the left release itself,
+//   ends every hold a left press started (a list's picking, its scroll
+//   bar's steps, a slider's paging or thumb), wherever it lands.
 // - The picture: every press that goes to it gives one Image1MouseDown,
 //   whatever other button is held.
-// - Each colour list: a single-selection list. The highlighted entry and the
-//   entry with the focus frame are one whenever an entry is highlighted, and
-//   the frame is on the first entry while none is. A left press on a row
-//   highlights it; while the left button holds the list, moving over a row,
-//   or a wheel notch bringing one under the pointer, highlights it; the
-//   release clicks once more only when the press was on the entry already
-//   highlighted and nothing changed the highlight since, and it happens over
-//   the rows. Keys: Up, PageUp, Home up from the frame (1, a page of the rows
-//   shown whole less one, to the first); Down, PageDown, End down; Space
-//   highlights the frame's entry. Every change clicks once. Selected is the
-//   highlighted entry's colour, else the stored one; each click leaves the
-//   pen (ColorListBox1) or brush (ColorListBox2) at Selected.
+// - Each colour list: a single-selection list showing whole rows from its top
+//   row on (rows as high as the list makes them, as many whole ones as its
+//   viewport holds, a strip of the next). The highlighted entry and the entry
+//   with the focus frame are one whenever an entry is highlighted, and the
+//   frame is on the first entry while none is. A left press on a row
+//   highlights it where it stands; while the left button holds the list,
+//   moving over a row, or a wheel notch bringing one under the pointer,
+//   highlights it; the release clicks once more only when the press was on
+//   the entry already highlighted and nothing changed the highlight since,
+//   and it happens over the rows. Keys: Up, PageUp, Home up from the frame
+//   (1, a page of the rows shown whole less one, to the first); Down,
+//   PageDown, End down; Space highlights the frame's entry. Typed letters
+//   search: within the keyboard interval of the letter before they add to
+//   the search text, else they start it anew; each letter highlights the
+//   first entry whose name starts with the text, ignoring case, from the
+//   frame's entry on (from the one after it when the search starts anew or
+//   repeats one letter) round to it, and nothing when none does. Every change
+//   clicks once. After each key, and each typed letter, the list scrolls just
+//   far enough to show the frame's entry whole. The mouse never scrolls the
+//   list but through the wheel and the scroll bar: a wheel notch over the
+//   rows or the bar scrolls by the application's wheel lines (at most the
+//   rows shown whole); on the bar a left press on an arrow steps a row, on
+//   the page area above or below the handle a page of the rows shown whole,
+//   at once and then again now and then while held, as long as the pointer
+//   was inside that part at the last move; a move out stops the steps, a
+//   move back in steps at once and starts them again; the handle taken by
+//   the left button follows the pointer held where it was taken. Other
+//   buttons do nothing on the bar. Selected is the highlighted entry's
+//   colour, else the stored one.
 // - Each slider: arrow keys step by 1 (Right and Up add), page keys by 2
 //   (PageUp adds), Home and End go to the ends, a wheel notch by 2 (away from
 //   the user adds), a thumb dragged goes where it is taken; a left press on
-//   the groove pages by 2 towards the pointer at once, and while held goes on
-//   paging along that grid as long as the next value's thumb centre has not
-//   passed the pointer (when it steps is not modelled); values stay in
-//   1..50. A thumb dragged with the mouse follows the pointer, held where it
-//   was taken: each new value is one whose thumb lies nearest (to a pixel)
-//   to where the pointer puts it. OnChange fires once per new value, never
-//   otherwise.
+//   the groove (judged by where the model's thumb stands) pages by 2 towards
+//   the pointer at once, and while held goes on paging along that grid as
+//   long as the next value's thumb centre has not passed the pointer (when
+//   it steps is not modelled), also after the release was lost, until the
+//   left button is known to be up; values stay in 1..50. A thumb dragged with
+//   the mouse follows the pointer, held where it was taken: each new value is
+//   one whose thumb lies nearest (to a pixel) to where the pointer puts it.
+//   OnChange fires once per new value, never otherwise.
 // - The tool buttons: a left press and its release over the same button put
-//   it down and the others up. In every grabbed frame exactly one button
-//   looks down (the style's look of a button that is on), the model's, and
-//   the others look up.
+//   it down and the others up, and select its tool. In every grabbed frame
+//   exactly one button looks down (the style's look of a button that is
+//   on), the model's, and the others look up.
+// - The drawing state (the program's, not a control's): every press the
+//   picture delivers starts a drag (the freehand pen moves the pen position
+//   there; the other tools take the picture as the snapshot and the press
+//   point as the anchor), every move it delivers during a drag moves the pen
+//   position (the freehand pen: to the pointer; the line tool: to the anchor),
+//   every release it delivers ends the drag. A pen list click sets the pen's
+//   colour to the list's Selected, a fill list click the brush's; each new
+//   value of the pen-width slider a white pen of that width; the eraser a
+//   black pen as wide as the eraser-width slider and a black brush; clear a
+//   black brush. (The push buttons' clicks are taken as they come.)
 #pragma once
 
 #include <QObject>
 #include <QPoint>
+#include <QString>
+#include <QStyle>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "driver.h"
+#include "graphics/canvas.h"
 #include "graphics/color.h"
 
+class QScrollBar;
 class TColorListBox;
 class TSpeedButton;
 class TTrackBar;
 
 namespace stream {
+
+// The drawing state as the models predict it.
+struct DrawingModel {
+  bool drawing = false;
+  int x0 = 0, y0 = 0;
+  TRezim rezim = reCiara;
+  graphics::TPoint penPos{0, 0};
+  graphics::TPoint penPosBefore{0, 0};  // before the latest move the picture delivered
+  graphics::TColor penColor = graphics::clBlack;
+  int penWidth = 1;
+  graphics::TColor brushColor = graphics::clBlack;
+  bool snapshotTaken = false;
+  std::vector<graphics::Pixel> snapshot;  // the picture at the last press that took one
+};
 
 class Models {
  public:
@@ -63,20 +119,37 @@ class Models {
 
   // Every input, as the driver tells it.
   void Observe(const Input& in);
-  // Compares the controls with the models; the faults found since the last
-  // call.
+  // Compares the controls and the drawing state with the models; the faults
+  // found since the last call.
   std::vector<std::string> Check();
 
+  // The predicted drawing state, as of the last event the picture delivered
+  // (for the checks of what a move draws).
+  const DrawingModel& Drawing() const { return drawing_; }
+
  private:
+  enum class ListPart { Rows, Bar, Frame };
   struct List {
-    List(TColorListBox* l, graphics::TColor s, int h) : list(l), stored(s), highlighted(h) {}
+    List(TColorListBox* l, graphics::TColor s, int h);
     TColorListBox* list;
+    QScrollBar* bar;
     graphics::TColor stored;
     int highlighted;
+    int top = 0;                 // the first row in view
+    std::deque<int> scrollsDue;  // top rows the list is to scroll to, in order
     bool tracking = false;
     bool clickOnRelease = false;
     int expectedClicks = 0;
     int clicks = 0;
+    QString search;  // the typed search text
+    // The scroll bar's left press: the part held, whether it steps while
+    // held, where the pointer took the handle.
+    QStyle::SubControl barPart = QStyle::SC_None;
+    bool stepping = false;
+    int grabOffset = 0;
+    bool dragDue = false;       // the handle is to follow the pointer
+    bool handleEnding = false;  // by a release not yet delivered (a move may come first)
+    int pointerY = 0;           // where the pointer holding the handle is, in the bar
   };
   struct Bar {
     Bar(TTrackBar* b, int v) : bar(b), value(v) {}
@@ -92,18 +165,41 @@ class Models {
   };
 
   void Route(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at);
+  void LeftKnownUp();
   QWidget* Under(QPoint at) const;
-  void ToList(List& l, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at);
-  void ListKey(List& l, int key);
-  void Pick(List& l, int row);
+  // Lists.
+  ListPart PartAt(const List& l, QPoint at) const;
+  int RowHeight(const List& l) const;
+  int WholeRows(const List& l) const;
+  int LastTop(const List& l) const;
   int RowAt(const List& l, QPoint at) const;
+  void ToList(List& l, ListPart part, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at);
+  void ToListBar(List& l, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at);
+  void ListKey(List& l, int key);
+  void Typed(List& l, QChar letter, bool continues);
+  void Pick(List& l, int row);
+  void ListClicks(List& l);
+  void ScrollTo(List& l, int top);
+  void Reveal(List& l, int row);
+  int BarStep(const List& l) const;
+  QRect BarPart(const List& l, int top, QStyle::SubControl part) const;
+  // Whether the handle at `top` lies as near (to a pixel) to where the
+  // pointer holding it puts it as any top row's.
+  bool HandleNearPointer(const List& l, int top) const;
+  void OnTopChange(List& l, int top);
+  // Sliders.
   void ToBar(Bar& b, QEvent::Type type, Qt::MouseButton button, QPoint at);
   void BarTo(Bar& b, int value);
+  void BarValue(Bar& b, int value);
   int ThumbCentre(const Bar& b, int value) const;
   QRect Thumb(const Bar& b, int value) const;
   bool MayPage(const Bar& b, int next) const;
   void OnBarChange(Bar& b);
   void EndDrags();
+  // The drawing state.
+  void PictureDown(int x, int y);
+  void PictureMove(int x, int y);
+  void CheckDrawing();
   void CheckToolLooks();
   void Fault(std::string what) { faults_.push_back(std::move(what)); }
 
@@ -114,10 +210,12 @@ class Models {
   QPoint last_{-1000000, -1000000};
   Qt::MouseButtons pressed_;  // held buttons whose press the window saw
   bool captured_ = false;
-  QWidget* capture_ = nullptr;  // while captured_: the control, or null for the window itself
+  QWidget* capture_ = nullptr;              // while captured_: the control, or null for the window itself
+  ListPart capturePart_ = ListPart::Frame;  // while a list holds the capture: the part pressed
   QWidget* toolPressed_ = nullptr;
   TSpeedButton* toolDown_;
   int expectedDowns_ = 0, downs_ = 0;
+  DrawingModel drawing_;
   std::vector<std::string> faults_;
 };
 

@@ -7,10 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "checks.h"
+#include "control_parts.h"
+#include "controls/tcolorlistbox.h"
+#include "controls/timage.h"
+#include "parse.h"
 
 namespace {
 
@@ -65,5 +70,43 @@ TEST_P(FuzzSeed, PassesEveryCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, FuzzSeed, ::testing::ValuesIn(Files(FUZZ_CORPUS_DIR)), TestName);
+
+// A press on a list's partly shown row, which the list's geometry and row
+// height (the font's) decide, found afresh in each list: held still, and
+// with small moves of the held button. The row is highlighted where it
+// stands, and nothing walks the list on.
+struct StripCase {
+  const char* name;
+  const char* hand;  // after "press left" at the strip; the release ends it
+};
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
+
+class PartlyShownRow : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(PartlyShownRow, IsPickedWhereItStands) {
+  std::ostringstream text;
+  {
+    stream::Driver driver;
+    TForm1& f = driver.Form();
+    for (TColorListBox* list : {f.ColorListBox2, f.ColorListBox1}) {
+      const int rowHeight = list->sizeHintForRow(0);
+      const int row = list->viewport()->height() / rowHeight;
+      const QRect strip = ShownPartOfRow(*list, row);
+      ASSERT_GT(strip.height(), 0) << list->objectName().toStdString();
+      ASSERT_LT(strip.height(), rowHeight) << list->objectName().toStdString();
+      const QPoint p = f.Image1->mapFrom(&f, list->viewport()->mapTo(&f, strip.center()));
+      text << "press left " << p.x() << ' ' << p.y() << '\n'
+           << GetParam().hand << "release left " << p.x() + 4 << ' ' << p.y() << '\n';
+    }
+  }
+  Replay(Parse(text.str().c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stream, PartlyShownRow,
+    ::testing::Values(StripCase{"HeldStill", "wait 100\n"},
+                      StripCase{"SmallMovesWhileHeld",
+                                "move-by 1 0\nmove-by 1 0\nmove-by 0 1\nmove-by 1 0\nmove-by 0 -1\nmove-by 1 0\n"}),
+    [](const ::testing::TestParamInfo<StripCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

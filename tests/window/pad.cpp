@@ -3,6 +3,7 @@
 #include <QTest>
 #include <sstream>
 
+#include "control_parts.h"
 #include "controls/tbuttons.h"
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
@@ -21,8 +22,7 @@ std::unique_ptr<TForm1> MakeForm() {
 void PickIn(TColorListBox* list, graphics::TColor c) {
   for (int i = 0; i < list->count(); ++i) {
     if (list->item(i)->data(Qt::UserRole).toUInt() != c) continue;
-    list->scrollToItem(list->item(i));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(i)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(*list, i));
     return;
   }
   ADD_FAILURE() << "no entry of colour " << c;
