@@ -379,8 +379,7 @@ TEST_P(ScrollBarHold, StepsByPagesUntilTheLeftButtonIsUp) {
   mouse.Move(press);
   mouse.Press(Qt::LeftButton, press);
   // Qt's bar repeats after 500 ms, then every 50 ms.
-  QTest::qWait(800);
-  EXPECT_GE(seen.size(), 2u);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 2; }, 10000));
   c.end(mouse, press, bar.mapFrom(&shown.window, QPoint(350, 250)), bar);
   const std::size_t ended = seen.size();
   QTest::qWait(300);
@@ -398,8 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
     Holds, ScrollBarHold,
     ::testing::Values(ScrollBarCase{"PagesToTheTopByWholePages", 14, true,
                                     [](MouseDriver& m, QPoint p, QPoint, const QScrollBar& bar) {
-                                      QTest::qWait(600);
-                                      EXPECT_EQ(bar.value(), 0);
+                                      EXPECT_TRUE(QTest::qWaitFor([&] { return bar.value() == 0; }, 10000));
                                       m.Release(Qt::LeftButton, p);
                                     }},
                       ScrollBarCase{"LeftReleaseWithTheRightHeld", 0, false,
@@ -420,8 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         m.Release(b, p);
                                       }
                                       const int before = bar.value();
-                                      QTest::qWait(200);
-                                      EXPECT_GT(bar.value(), before);
+                                      EXPECT_TRUE(QTest::qWaitFor([&] { return bar.value() > before; }, 10000));
                                       m.Release(Qt::LeftButton, p);
                                     }}),
     [](const ::testing::TestParamInfo<ScrollBarCase>& c) { return std::string(c.param.name); });

@@ -141,14 +141,6 @@ TEST(TrackBar, HeldOnTheGroovePagesByTwoAndStopsUnderThePointer) {
       SCOPED_TRACE(testing::Message() << "from " << start << " held at x " << x);
       std::vector<int> seen;
       QObject::connect(&bar, &TTrackBar::OnChange, [&](QObject*) { seen.push_back(bar.Position()); });
-      const QPoint p(x, thumb.center().y());
-      QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, p);
-      // Held until the steps have stopped.
-      for (int last = -1, guard = 0; last != bar.Position() && guard < 100; ++guard) {
-        last = bar.Position();
-        QTest::qWait(60);
-      }
-      QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, p);
       // The grid's values, in order, up to the last one not past x.
       std::vector<int> expected;
       for (int v = start;;) {
@@ -157,6 +149,13 @@ TEST(TrackBar, HeldOnTheGroovePagesByTwoAndStopsUnderThePointer) {
         if (next == v || (direction > 0 ? centre > x : centre < x)) break;
         expected.push_back(v = next);
       }
+      const QPoint p(x, thumb.center().y());
+      QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, p);
+      // Held until the expected steps are in (a loaded machine may be slow to
+      // give the repeat its turns), then a while more for any step too many.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= expected.size(); }, 10000));
+      QTest::qWait(30);
+      QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, p);
       EXPECT_EQ(seen, expected);
       // Where it stopped, the thumb is under the pointer.
       const QRect stopped = bar.Part(QStyle::SC_SliderHandle);
@@ -213,16 +212,17 @@ TEST_P(LostRelease, PagingStopsOnceTheProgramCanKnow) {
   mouse.Press(Qt::LeftButton, p);
   mouse.Forget(Qt::LeftButton);
   GetParam().then(s.window, mouse, s.Elsewhere());
-  for (int last = -1, guard = 0; last != bar.Position() && guard < 100; ++guard) {
-    last = bar.Position();
-    QTest::qWait(30);
-  }
   if (GetParam().stops) {
+    QTest::qWait(200);                     // time for many a step too many
     EXPECT_EQ(seen, std::vector<int>{7});  // the press's own step only
   } else {
-    ASSERT_FALSE(seen.empty());
-    const QRect stopped = bar.Part(QStyle::SC_SliderHandle);
-    EXPECT_TRUE((stopped.left() <= p.x() && p.x() <= stopped.right()) || bar.Position() == 50) << bar.Position();
+    // Waited for by its end, not by a pause in the steps: a loaded machine
+    // may leave the repeat without a turn for a while.
+    const auto underThePointer = [&] {
+      const QRect thumb = bar.Part(QStyle::SC_SliderHandle);
+      return (thumb.left() <= p.x() && p.x() <= thumb.right()) || bar.Position() == 50;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(underThePointer, 10000)) << bar.Position();
   }
   // A drag with another button held over it later moves nothing.
   const int at = bar.Position();
