@@ -1,38 +1,26 @@
-// The canvas operations: colour resolution, clipping bookkeeping and the
-// snapshot shortcut here; the pixel rules live in raster_*.
+// The canvas operations: the domain's clamp, colour resolution and the
+// snapshot shortcut here; which pixels each shape covers lives in shape_*,
+// and the painter writes them.
 #include "graphics/canvas.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/painter.h"
+#include "graphics/pixel_fill.h"
 #include "graphics/pixel_store.h"
-#include "graphics/raster_shapes.h"
-#include "graphics/span_painter.h"
+#include "graphics/shape_ellipse.h"
+#include "graphics/shape_line.h"
+#include "graphics/shape_rectangle.h"
 #include "graphics/work_counter.h"
 
 namespace graphics {
 
 using raster::i64;
 
-namespace {
-int PenWidth(int w) { return w < 1 ? 1 : w; }
-
-// The pen and the brush as a shape draws with them now.
-raster::Style StyleOf(const TCanvas& c) {
-  return {PenWidth(c.Pen.Width), ColorToPixel(c.Pen.Color, c.SystemColors),
-          ColorToPixel(c.Brush.Color, c.SystemColors)};
-}
-}  // namespace
-
-TRect Union(const TRect& a, const TRect& b) {
-  if (a.IsEmpty()) return b.IsEmpty() ? TRect{} : b;
-  if (b.IsEmpty()) return a;
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
-}
-
 TBitmap::TBitmap() : store_(std::make_unique<raster::PixelStore>(0, 0, 0)) {}
 TBitmap::TBitmap(int width, int height, Pixel fill)
-    : store_(std::make_unique<raster::PixelStore>(width, height, fill)) {}
+    : store_(std::make_unique<raster::PixelStore>(ClampSide(width), ClampSide(height), fill)) {}
 TBitmap::~TBitmap() = default;
 
 int TBitmap::Width() const { return store_->Width(); }
@@ -59,28 +47,20 @@ raster::PixelStore& raster::StoreOf(const TBitmap& bitmap) { return *bitmap.stor
 TCanvas::TCanvas(TBitmap& target) : store_(raster::StoreOf(target)), scratch_(std::make_unique<raster::Scratch>()) {}
 TCanvas::~TCanvas() = default;
 
-void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
+void TCanvas::MoveTo(int x, int y) { penPos_ = ClampPoint(x, y); }
 
 namespace {
 
-// A painter for an operation that may paint anywhere.
-raster::SpanPainter Painter(raster::PixelStore& store) {
-  store.BeforePainting();
-  return raster::SpanPainter(store);
-}
-
-// A painter for a rectangle or an ellipse, which pay the store's debt
-// themselves, row by row, leaving out what they paint over.
-raster::SpanPainter ShapePainter(raster::PixelStore& store) {
-  store.BeforeShape();
-  return raster::SpanPainter(store);
+// The box spanned by two corners in either order, each clamped to the domain.
+raster::Box BoxOf(int x1, int y1, int x2, int y2) {
+  const TPoint a = ClampPoint(x1, y1), b = ClampPoint(x2, y2);
+  return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
 
 // Ends an operation: the store records what changed, OnChange hears of it,
 // and it is returned.
-TRect Finish(raster::PixelStore& store, const std::function<void(const TRect&)>& onChange,
-             const raster::SpanPainter& painter) {
-  const TRect changed = painter.Changed();
+TRect Finish(raster::PixelStore& store, const std::function<void(const TRect&)>& onChange, raster::Painter& painter) {
+  const TRect changed = painter.Finish();
   store.AfterPainting(changed);
   if (changed.IsEmpty()) return {};
   if (onChange) onChange(changed);
@@ -89,42 +69,53 @@ TRect Finish(raster::PixelStore& store, const std::function<void(const TRect&)>&
 
 }  // namespace
 
+raster::Painter TCanvas::ShapePainter() {
+  // A rectangle or an ellipse pays the store's debt row by row, leaving out
+  // what it paints over.
+  store_.BeforeShape();
+  return raster::Painter(store_, ColorToPixel(Pen.Color, SystemColors), ColorToPixel(Brush.Color, SystemColors), true);
+}
+
 TRect TCanvas::LineTo(int x, int y) {
   const work::Operation op;
-  raster::SpanPainter painter = Painter(store_);
+  store_.BeforePainting();
   const Pixel color = ColorToPixel(Pen.Color, SystemColors);
-  const int w = PenWidth(Pen.Width);
+  raster::Painter painter(store_, color, color, false);
+  const TPoint to = ClampPoint(x, y);
+  const int w = ClampPenWidth(Pen.Width);
   if (w == 1) {
-    raster::ThinLine(painter, penPos_.X, penPos_.Y, x, y, color);
+    raster::ThinLine(painter, penPos_.X, penPos_.Y, to.X, to.Y);
   } else {
-    raster::WideLine(painter, scratch_->line, w, penPos_.X, penPos_.Y, x, y, color);
+    raster::WideLine(painter, scratch_->line, w, penPos_.X, penPos_.Y, to.X, to.Y);
   }
-  penPos_ = {x, y};
+  penPos_ = to;
   return Finish(store_, OnChange, painter);
 }
 
 TRect TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const work::Operation op;
-  const raster::Box64 box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  const raster::Box box = BoxOf(x1, y1, x2, y2);
   if (box.W() == 0 || box.H() == 0) return {};
-  raster::SpanPainter painter = ShapePainter(store_);
-  raster::RectangleShape(painter, scratch_->line, box, StyleOf(*this));
+  raster::Painter painter = ShapePainter();
+  raster::RectangleShape(painter, scratch_->line, box, ClampPenWidth(Pen.Width));
   return Finish(store_, OnChange, painter);
 }
 
 TRect TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   const work::Operation op;
-  const raster::Box64 box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  const raster::Box box = BoxOf(x1, y1, x2, y2);
   if (box.W() == 0 || box.H() == 0 || store_.Empty()) return {};
-  raster::SpanPainter painter = ShapePainter(store_);
-  raster::EllipseShape(painter, *scratch_, box, StyleOf(*this));
+  raster::Painter painter = ShapePainter();
+  raster::EllipseShape(painter, *scratch_, box, ClampPenWidth(Pen.Width));
   return Finish(store_, OnChange, painter);
 }
 
 TRect TCanvas::FillRect(int x1, int y1, int x2, int y2) {
   const work::Operation op;
-  raster::SpanPainter painter = Painter(store_);
+  x1 = ClampCoord(x1), y1 = ClampCoord(y1), x2 = ClampCoord(x2), y2 = ClampCoord(y2);
+  store_.BeforePainting();
   const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
+  raster::Painter painter(store_, brush, brush, false);
   const i64 y0 = std::max(y1, 0), ylast = std::min(y2, store_.Height()) - i64(1);
   if (x2 <= x1 || y0 > ylast) return {};
   const int width = store_.Width();
@@ -134,13 +125,14 @@ TRect TCanvas::FillRect(int x1, int y1, int x2, int y2) {
     raster::FillPixels(painter.Rows(int(y0), int(ylast)), std::size_t(ylast - y0 + 1) * std::size_t(width), brush);
     painter.Note(0, int(y0), width - 1, int(ylast));
   } else {
-    for (i64 y = y0; y <= ylast; ++y) painter.Paint(y, x1, i64(x2) - 1, brush);
+    for (i64 y = y0; y <= ylast; ++y) painter.Paint(y, x1, i64(x2) - 1, raster::Ink::Pen);
   }
   return Finish(store_, OnChange, painter);
 }
 
 TRect TCanvas::Draw(int x, int y, const TBitmap& source) {
   const work::Operation op;
+  x = ClampCoord(x), y = ClampCoord(y);
   raster::PixelStore& from = raster::StoreOf(source);
   if (from.Empty() || store_.Empty()) return {};
   from.Settle();  // its pixels are read (it may be this bitmap itself)
@@ -152,7 +144,8 @@ TRect TCanvas::Draw(int x, int y, const TBitmap& source) {
     if (!owed.IsEmpty() && OnChange) OnChange(owed);
     return owed;
   }
-  raster::SpanPainter painter = Painter(store_);
+  store_.BeforePainting();
+  raster::Painter painter(store_, 0, 0, false);
   const int width = store_.Width(), fromWidth = from.Width();
   const i64 left = std::max<i64>(x, 0), top = std::max<i64>(y, 0);
   const i64 right = std::min<i64>(i64(x) + fromWidth, width);

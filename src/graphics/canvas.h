@@ -4,11 +4,19 @@
 // replaced by the pen's or the brush's colour.
 //
 // Coordinates are pixel coordinates with (0, 0) at the bitmap's top-left; the
-// pixel (x, y) is the point (x, y). Every operation accepts any int
-// coordinates: the shape is computed in full coordinates and then clipped to
-// the bitmap, so clipping never moves a pixel of what remains, no arithmetic
-// overflows, and the cost of an operation is bounded by the part of it that
-// falls on the bitmap (plus a logarithmic search), never by its full size.
+// pixel (x, y) is the point (x, y). The domain is the program's (see
+// geometry.h): every coordinate given to an operation (points, the corners
+// of rectangles, ellipses and fills, the offset of a bitmap drawn) from
+// kMinCoord to kMaxCoord (-32,768 to 32,768), pen widths kMinPenWidth to
+// kMaxPenWidth (1 to 50), bitmap sides up to kMaxSide. Input outside it is
+// clamped on entry, each coordinate on its own: a point beyond the domain
+// moves to its edge along each axis separately, so a line toward it may
+// change direction, and the pen position becomes the clamped point. A pen
+// width below 1 draws as 1, above 50 as 50. Within the domain the shape is
+// computed in full coordinates and then clipped to the bitmap, so clipping
+// never moves a pixel of what remains, and the cost of an operation is
+// bounded by the part of it near the bitmap plus, for an ellipse, one walk
+// of its quarter (at most 65,536 steps).
 //
 // Every drawing operation returns the half-open rectangle of pixels it may
 // have changed, clipped to the bitmap (empty when nothing can have changed),
@@ -21,34 +29,13 @@
 #include <functional>
 #include <memory>
 
-#include "color.h"
+#include "graphics/color.h"
+#include "graphics/geometry.h"
 
 namespace graphics {
 
-// A half-open rectangle: x in [Left, Right), y in [Top, Bottom).
-struct TRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-
-  constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  constexpr int Width() const { return IsEmpty() ? 0 : Right - Left; }
-  constexpr int Height() const { return IsEmpty() ? 0 : Bottom - Top; }
-  friend constexpr bool operator==(const TRect&, const TRect&) = default;
-};
-
-// The smallest rectangle holding both; an empty operand is ignored.
-TRect Union(const TRect& a, const TRect& b);
-
-struct TPoint {
-  int X = 0;
-  int Y = 0;
-  friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
-};
-
 // Solid pen. The colour is kept as set and resolved at every drawing
-// operation. A width below 1 draws as 1.
+// operation. The width is kept as set and clamped to 1..50 when drawn.
 struct TPen {
   TColor Color = clBlack;
   int Width = 1;
@@ -66,8 +53,10 @@ namespace raster {
 // snapshot back cheap (pixel_store.h, internal).
 class PixelStore;
 PixelStore& StoreOf(const TBitmap& bitmap);
-// Per-canvas buffers of the rasterizer (raster_shapes.h, internal).
+// Per-canvas buffers of the shapes (shape_ellipse.h, internal).
 struct Scratch;
+// The painter of one operation (painter.h, internal).
+class Painter;
 }  // namespace raster
 
 // A raster of any size (0 x 0 allowed), 32-bit 0xFFRRGGBB pixels, rows stored
@@ -77,7 +66,7 @@ class TBitmap {
  public:
   TBitmap();  // empty, 0 x 0
   // A width x height raster, every pixel `fill`. A size below 1 on either
-  // axis gives 0 x 0.
+  // axis gives 0 x 0; a side above kMaxSide is clamped to it.
   TBitmap(int width, int height, Pixel fill = 0xFF000000u);
   ~TBitmap();
   TBitmap(const TBitmap&) = delete;
@@ -139,11 +128,11 @@ class TCanvas {
 
   TPoint PenPos() const { return penPos_; }
 
-  // The pen position becomes (x, y). Draws nothing.
+  // The pen position becomes (x, y), clamped to the domain. Draws nothing.
   void MoveTo(int x, int y);
 
   // Draws from the pen position to (x, y) with the pen, then the pen position
-  // is (x, y).
+  // is (x, y) (both clamped to the domain).
   // - Width 1: the n = max(|dx|, |dy|) pixels of the line starting at the pen
   //   position; the end point is not painted (n = 0 paints nothing). Along the
   //   major axis one pixel per step; the minor coordinate is the exact line
@@ -212,6 +201,8 @@ class TCanvas {
   TRect Draw(int x, int y, const TBitmap& source);
 
  private:
+  raster::Painter ShapePainter();
+
   raster::PixelStore& store_;
   TPoint penPos_;
   // The pen's dot for the current width and per-row buffers, kept so that

@@ -27,11 +27,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
-#include "graphics/canvas.h"
 #include "graphics/check.h"
-#include "graphics/raster_util.h"
+#include "graphics/color.h"
+#include "graphics/geometry.h"
 #include "graphics/work_counter.h"
 
 namespace graphics::raster {
@@ -101,9 +102,10 @@ class PixelStore {
       PayThrough(y);
   }
   // Pays the debt down to row y (on the raster), leaving out on row y itself
-  // the columns keep0..keep1 (any values): the caller paints every one of
-  // them in this operation. Nothing when row y is paid already.
-  void PayRow(i64 y, i64 keep0, i64 keep1);
+  // the columns of `keep` (n spans in column order, apart, any values): the
+  // caller paints every one of them in this operation. Nothing when row y
+  // is paid already.
+  void PayRow(i64 y, const Span* keep, int n);
   // Columns x0..x1 of row y (on the raster) were written.
   void Wrote(int y, int x0, int x1) {
     changedRows_[std::size_t(y)].Widen(x0, x1);
@@ -189,7 +191,7 @@ class PixelStore {
 };
 
 // Inline: called for every row and span painted.
-inline void PixelStore::PayRow(i64 y, i64 keep0, i64 keep1) {
+inline void PixelStore::PayRow(i64 y, const Span* keep, int n) {
   SKETCHPAD_CHECK(y >= 0 && y < height_);
   if (y < nextOwed_) return;
   if (y >= owedEnd_) {
@@ -199,12 +201,13 @@ inline void PixelStore::PayRow(i64 y, i64 keep0, i64 keep1) {
   if (y > nextOwed_) PayThrough(y - 1);
   Span& e = owedRows_[std::size_t(y)];
   if (!e.Empty()) {
-    if (keep0 > keep1 || keep1 < e.lo || keep0 > e.hi) {
-      CopyRow(y, e.lo, e.hi);
-    } else {
-      CopyRow(y, e.lo, std::min(e.hi, keep0 - 1));
-      CopyRow(y, std::max(e.lo, keep1 + 1), e.hi);
+    i64 from = e.lo;
+    for (int i = 0; i < n && keep[i].lo <= e.hi; ++i) {
+      if (keep[i].hi < from) continue;
+      CopyRow(y, from, keep[i].lo - 1);
+      from = keep[i].hi + 1;
     }
+    CopyRow(y, from, e.hi);
     e = {};
   }
   nextOwed_ = y + 1;

@@ -433,43 +433,36 @@ TEST(Clipping, SmallBitmapIsAWindowOfABigOne) {
 }
 
 // ---------------------------------------------------------------------------
-// Extreme coordinates: anything an int can hold is drawn without overflow,
+// The domain's edges: shapes out to +-32,768 are drawn without overflow,
 // and what reaches the bitmap is what the same shape drawn with moderate
 // coordinates shows there.
 
 TEST(ExtremeCoordinates, SameGeometryAsModerateCoordinates) {
   constexpr int kS = 64;
-  constexpr int k = 1 << 28;  // (3k, 4k) has the exact length 5k
+  constexpr int k = 8192;  // (3k, 4k) has the exact length 5k
   struct Row {
     const char* name;
     Draw extreme, moderate;
   };
   const Row rows[] = {
-      {"diagonal", [](TCanvas& c) { c.MoveTo(INT_MIN, INT_MIN), c.LineTo(INT_MAX, INT_MAX); },
+      {"diagonal", [](TCanvas& c) { c.MoveTo(-32768, -32768), c.LineTo(32768, 32768); },
        [](TCanvas& c) { c.MoveTo(-1000, -1000), c.LineTo(1000, 1000); }},
-      {"slope 1/2 with ties", [](TCanvas& c) { c.MoveTo(INT_MIN, -(1 << 30)), c.LineTo(INT_MAX - 1, (1 << 30) - 1); },
+      {"slope 1/2 with ties", [](TCanvas& c) { c.MoveTo(-32768, -16384), c.LineTo(32766, 16383); },
        [](TCanvas& c) { c.MoveTo(-1000, -500), c.LineTo(1000, 500); }},
-      {"slope 1/2 reversed", [](TCanvas& c) { c.MoveTo(INT_MAX - 1, (1 << 30) - 1), c.LineTo(INT_MIN, -(1 << 30)); },
+      {"slope 1/2 reversed", [](TCanvas& c) { c.MoveTo(32766, 16383), c.LineTo(-32768, -16384); },
        [](TCanvas& c) { c.MoveTo(1000, 500), c.LineTo(-1000, -500); }},
       {"3-4-5", [](TCanvas& c) { c.MoveTo(-3 * k, -4 * k), c.LineTo(3 * k, 4 * k); },
        [](TCanvas& c) { c.MoveTo(-300, -400), c.LineTo(300, 400); }},
-      {"horizontal", [](TCanvas& c) { c.MoveTo(INT_MIN, 20), c.LineTo(INT_MAX, 20); },
+      {"horizontal", [](TCanvas& c) { c.MoveTo(-32768, 20), c.LineTo(32768, 20); },
        [](TCanvas& c) { c.MoveTo(-1000, 20), c.LineTo(1000, 20); }},
-      {"vertical", [](TCanvas& c) { c.MoveTo(30, INT_MAX), c.LineTo(30, INT_MIN); },
-       [](TCanvas& c) { c.MoveTo(30, 1000), c.LineTo(30, -1000); }},
-      {"rect top edge", [](TCanvas& c) { c.Rectangle(INT_MIN, 20, INT_MAX, INT_MAX); },
+      {"rect top edge", [](TCanvas& c) { c.Rectangle(-32768, 20, 32768, 32768); },
        [](TCanvas& c) { c.Rectangle(-1000, 20, 1000, 1000); }},
-      {"rect right edge", [](TCanvas& c) { c.Rectangle(INT_MAX, INT_MIN, 30, INT_MAX); },
-       [](TCanvas& c) { c.Rectangle(1000, -1000, 30, 1000); }},
-      {"rect around", [](TCanvas& c) { c.Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX); },
+      {"rect around", [](TCanvas& c) { c.Rectangle(-32768, -32768, 32768, 32768); },
        [](TCanvas& c) { c.Rectangle(-1000, -1000, 1000, 1000); }},
-      {"ellipse around", [](TCanvas& c) { c.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX); },
+      {"ellipse around", [](TCanvas& c) { c.Ellipse(-32768, -32768, 32768, 32768); },
        [](TCanvas& c) { c.FillRect(0, 0, kS, kS); }},
-      {"fill", [](TCanvas& c) { c.FillRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX); },
+      {"fill", [](TCanvas& c) { c.FillRect(-32768, -32768, 32768, 32768); },
        [](TCanvas& c) { c.FillRect(0, 0, kS, kS); }},
-      {"fill off", [](TCanvas& c) { c.FillRect(INT_MIN, INT_MIN, INT_MIN + 1, INT_MAX); }, [](TCanvas&) {}},
-      {"draw off", [](TCanvas& c) { c.Draw(INT_MAX, INT_MAX, TBitmap(3, 3, kWhite)); }, [](TCanvas&) {}},
-      {"draw at INT_MIN", [](TCanvas& c) { c.Draw(INT_MIN, INT_MIN, TBitmap(5, 5, kWhite)); }, [](TCanvas&) {}},
   };
   for (const int w : {1, 2, 13, 50}) {
     for (const Row& row : rows) {
@@ -486,6 +479,102 @@ TEST(ExtremeCoordinates, SameGeometryAsModerateCoordinates) {
       EXPECT_TRUE(diff.empty()) << row.name << " w" << w << ": " << diff;
     }
   }
+}
+
+// Input beyond the domain is clamped on entry, each coordinate on its own:
+// it draws exactly what the clamped input draws (a line toward a far point
+// may change direction), reports the same, and leaves the pen position on
+// the clamped point. Pens wider than 50 draw as 50.
+TEST(Clamp, OutsideTheDomainDrawsAsTheClampedInput) {
+  constexpr int kS = 64;
+  struct Row {
+    const char* name;
+    int pen;
+    Draw outside, clamped;
+    TPoint penPos;
+  };
+  const Row rows[] = {
+      {"diagonal from corner to corner of int",
+       1,
+       [](TCanvas& c) { c.MoveTo(INT_MIN, INT_MIN), c.LineTo(INT_MAX, INT_MAX); },
+       [](TCanvas& c) { c.MoveTo(-32768, -32768), c.LineTo(32768, 32768); },
+       {32768, 32768}},
+      {"slope 1/2 turned to slope 1",
+       1,
+       [](TCanvas& c) { c.MoveTo(0, 0), c.LineTo(100000, 50000); },
+       [](TCanvas& c) { c.MoveTo(0, 0), c.LineTo(32768, 32768); },
+       {32768, 32768}},
+      {"wide line from afar",
+       13,
+       [](TCanvas& c) { c.MoveTo(-1000000, 30), c.LineTo(40, 2000000); },
+       [](TCanvas& c) { c.MoveTo(-32768, 30), c.LineTo(40, 32768); },
+       {40, 32768}},
+      {"move only", 1, [](TCanvas& c) { c.MoveTo(INT_MAX, -40000); }, [](TCanvas&) {}, {32768, -32768}},
+      {"rectangle around",
+       7,
+       [](TCanvas& c) { c.Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX); },
+       [](TCanvas& c) { c.Rectangle(-32768, -32768, 32768, 32768); },
+       {}},
+      {"rectangle edge through",
+       7,
+       [](TCanvas& c) { c.Rectangle(INT_MAX, INT_MIN, 30, INT_MAX); },
+       [](TCanvas& c) { c.Rectangle(32768, -32768, 30, 32768); },
+       {}},
+      {"ellipse reaching in",
+       5,
+       [](TCanvas& c) { c.Ellipse(-100000, 20, 40, 90000); },
+       [](TCanvas& c) { c.Ellipse(-32768, 20, 40, 32768); },
+       {}},
+      {"fill",
+       1,
+       [](TCanvas& c) { c.FillRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX); },
+       [](TCanvas& c) { c.FillRect(0, 0, kS, kS); },
+       {}},
+      {"fill narrowed to nothing",
+       1,
+       [](TCanvas& c) { c.FillRect(INT_MIN, INT_MIN, -40000, INT_MAX); },
+       [](TCanvas&) {},
+       {}},
+      {"draw far off", 1, [](TCanvas& c) { c.Draw(INT_MAX, INT_MAX, TBitmap(3, 3, kWhite)); }, [](TCanvas&) {}, {}},
+      {"draw from far before",
+       1,
+       [](TCanvas& c) { c.Draw(INT_MIN, INT_MIN, TBitmap(5, 5, kWhite)); },
+       [](TCanvas&) {},
+       {}},
+      {"pen of 1000",
+       1000,
+       [](TCanvas& c) { c.MoveTo(10, 20), c.LineTo(50, 30), c.Ellipse(5, 5, 60, 40); },
+       [](TCanvas& c) { c.Pen.Width = 50, c.MoveTo(10, 20), c.LineTo(50, 30), c.Ellipse(5, 5, 60, 40); },
+       {50, 30}},
+      {"pen of INT_MAX",
+       INT_MAX,
+       [](TCanvas& c) { c.Rectangle(8, 9, 40, 50); },
+       [](TCanvas& c) { c.Pen.Width = 50, c.Rectangle(8, 9, 40, 50); },
+       {}},
+  };
+  for (const Row& row : rows) {
+    TBitmap got(kS, kS), want(kS, kS);
+    std::vector<TRect> gotReports, wantReports;
+    for (auto* side : {&got, &want}) {
+      TCanvas& c = side->Canvas();
+      c.Pen = {clWhite, row.pen};
+      c.Brush.Color = clRed;
+      std::vector<TRect>& reports = side == &got ? gotReports : wantReports;
+      c.OnChange = [&reports](const TRect& r) { reports.push_back(r); };
+    }
+    row.outside(got.Canvas());
+    row.clamped(want.Canvas());
+    EXPECT_EQ(DiffPixels(want.Bits(), got.Bits(), kS, kS), "") << row.name;
+    EXPECT_EQ(gotReports, wantReports) << row.name;
+    EXPECT_EQ(got.Canvas().PenPos(), row.penPos) << row.name;
+  }
+}
+
+// A bitmap larger than the domain allows is made at the largest size.
+TEST(Clamp, BitmapSidesAboveTheLimitAreClamped) {
+  const TBitmap b(graphics::kMaxSide + 5, 3);
+  EXPECT_EQ(b.Width(), graphics::kMaxSide);
+  EXPECT_EQ(b.Height(), 3);
 }
 
 // Ellipses as wide as the 16-bit range, against the reference, which

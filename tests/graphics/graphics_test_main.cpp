@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "graphics/raster_util.h"
+#include "graphics/instruction_set.h"
 
 namespace graphics_test {
 namespace {

@@ -1,116 +1,10 @@
-#include "graphics/raster_line.h"
+#include "graphics/shape_line.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "graphics/raster_ellipse.h"
+#include "graphics/shape_quarter.h"
 
 namespace graphics::raster {
-
-namespace {
-
-// The line along its major axis a (x for flat lines, y for steep ones), with
-// b the minor coordinate: for step t = 0..D-1, a = a1 + s*t and
-// b = b1 + floor((2*t*db + D - 1) / (2*D)), which is the exact value rounded
-// to nearest with ties toward the smaller coordinate.
-template <bool kSteep>
-void MajorAxisLine(SpanPainter& painter, i64 a1, i64 b1, i64 a2, i64 b2, Pixel color) {
-  const i64 majorSize = kSteep ? painter.Height() : painter.Width();
-  const i64 minorSize = kSteep ? painter.Width() : painter.Height();
-  const i64 s = a2 > a1 ? 1 : -1;
-  const i64 D = (a2 - a1) * s;
-  const i64 db = b2 - b1;
-  if (std::max(b1, b2) < 0 || std::min(b1, b2) >= minorSize) return;
-
-  i64 t0 = 0, t1 = D - 1;
-  if (s > 0) {
-    t0 = std::max(t0, -a1);
-    t1 = std::min(t1, majorSize - 1 - a1);
-  } else {
-    t0 = std::max(t0, a1 - (majorSize - 1));
-    t1 = std::min(t1, a1);
-  }
-  if (t0 > t1) return;
-  if (std::min(b1, b2) < 0 || std::max(b1, b2) >= minorSize) {
-    // b(t) >= 0 and b(t) <= minorSize - 1 as bounds on 2*t*db.
-    const i128 lowBound = -i128(2) * D * b1 - D + 1;
-    const i128 highBound = i128(2) * D * (minorSize - b1) - D;
-    const i128 twoDb = i128(2) * db;
-    i128 lo = t0, hi = t1;
-    if (db > 0) {
-      lo = std::max(lo, CeilDiv(lowBound, twoDb));
-      hi = std::min(hi, FloorDiv(highBound, twoDb));
-    } else if (db < 0) {
-      lo = std::max(lo, CeilDiv(-highBound, -twoDb));
-      hi = std::min(hi, FloorDiv(-lowBound, -twoDb));
-    }
-    if (lo > hi) return;
-    t0 = static_cast<i64>(lo);
-    t1 = static_cast<i64>(hi);
-  }
-
-  const i64 twoD = 2 * D;
-  i64 b = b1, rem = D - 1;
-  if (t0 != 0) {
-    const i128 num = i128(2) * t0 * db + D - 1;
-    const i128 q = FloorDiv(num, i128(twoD));
-    b = b1 + static_cast<i64>(q);
-    rem = static_cast<i64>(num - q * twoD);
-  }
-  i64 a = a1 + s * t0;
-  const i64 bFirst = b, aFirst = a, aLast = a1 + s * t1;
-  const i64 twoStep = 2 * db;
-  if (db == 0 && !kSteep) {
-    painter.Paint(b, std::min(aFirst, aLast), std::max(aFirst, aLast), color);
-    return;
-  }
-  // Every row the loop plots on is ready for painting before it starts.
-  if constexpr (kSteep) {
-    painter.Ready(static_cast<int>(std::max(aFirst, aLast)));
-  } else {
-    painter.Ready(static_cast<int>(std::min<i64>(std::max(b1, b2), minorSize - 1)));
-  }
-  for (i64 t = t0;; ++t) {
-    if constexpr (kSteep) {
-      painter.Plot(static_cast<int>(b), static_cast<int>(a), color);
-    } else {
-      painter.Plot(static_cast<int>(a), static_cast<int>(b), color);
-    }
-    if (t == t1) break;
-    a += s;
-    rem += twoStep;
-    if (db >= 0) {
-      if (rem >= twoD) {
-        rem -= twoD;
-        ++b;
-      }
-    } else if (rem < 0) {
-      rem += twoD;
-      --b;
-    }
-  }
-  const i64 bEnd = b;
-  const int amin = static_cast<int>(std::min(aFirst, aLast)), amax = static_cast<int>(std::max(aFirst, aLast));
-  const int bmin = static_cast<int>(std::min(bFirst, bEnd)), bmax = static_cast<int>(std::max(bFirst, bEnd));
-  if constexpr (kSteep) {
-    painter.Note(bmin, amin, bmax, amax);
-  } else {
-    painter.Note(amin, bmin, amax, bmax);
-  }
-}
-
-}  // namespace
-
-void ThinLine(SpanPainter& painter, i64 x1, i64 y1, i64 x2, i64 y2, Pixel color) {
-  const i64 adx = x2 > x1 ? x2 - x1 : x1 - x2;
-  const i64 ady = y2 > y1 ? y2 - y1 : y1 - y2;
-  if (adx == 0 && ady == 0) return;
-  if (adx >= ady) {
-    MajorAxisLine<false>(painter, x1, y1, x2, y2, color);
-  } else {
-    MajorAxisLine<true>(painter, y1, x1, y2, x2, color);
-  }
-}
 
 void BuildDot(DotProfile& dot, int w) {
   dot.width = w;
@@ -176,10 +70,10 @@ void BodyRows::Edge::Init(i64 xa, i64 ya, i64 xb, i64 yb, i64 rowFirst, i64 rowL
   const i64 ddx = xb - xa;
   stepQ = FloorDiv(ddx, den);
   stepR = ddx - stepQ * den;
-  const i128 num = i128(first - ya) * ddx;
-  const i128 q = CeilDiv(num, i128(den));
-  x = xa + static_cast<i64>(q);
-  resid = static_cast<i64>(num - q * den);
+  const i64 num = (first - ya) * ddx;  // below 2^34
+  const i64 q = CeilDiv(num, den);
+  x = xa + q;
+  resid = num - q * den;
 }
 
 BodyRows::BodyRows(i64 x1, i64 y1, i64 x2, i64 y2, int w, i64 first, i64 last) : row_(first) {
@@ -240,57 +134,15 @@ BodyRows::BodyRows(i64 x1, i64 y1, i64 x2, i64 y2, int w, i64 first, i64 last) :
   if (lo <= hi) {
     // Their order along the row is the same on every row of the stretch;
     // compare where they are on its first row.
-    const i128 xa = i128(vx[1]) * (vy[2] - vy[1]) + i128(lo - vy[1]) * (vx[2] - vx[1]);
-    const i128 xc = i128(vx[3]) * (vy[0] - vy[3]) + i128(lo - vy[3]) * (vx[0] - vx[3]);
+    // Each product below 2^34, each comparison's below 2^52.
+    const i64 xa = vx[1] * (vy[2] - vy[1]) + (lo - vy[1]) * (vx[2] - vx[1]);
+    const i64 xc = vx[3] * (vy[0] - vy[3]) + (lo - vy[3]) * (vx[0] - vx[3]);
     // Compare xa / (vy2 - vy1) with xc / (vy0 - vy3), both denominators non-zero.
-    const i128 da = vy[2] - vy[1], dc = vy[0] - vy[3];
+    const i64 da = vy[2] - vy[1], dc = vy[0] - vy[3];
     const bool aLeft = (da > 0) == (dc > 0) ? xa * dc < xc * da : xa * dc > xc * da;
     leftEdge_ = aLeft ? 1 : 3;
     rightEdge_ = aLeft ? 3 : 1;
   }
-}
-
-void BodyRows::PaintFast(SpanPainter& painter, i64 yEnd, Pixel color) {
-  if (kind_ != Kind::Slanted) {
-    for (i64 y = row_; y <= yEnd; ++y) painter.Paint(y, left_, right_, color);
-    row_ = yEnd + 1;
-    return;
-  }
-  // The hot loop of every long wide line: rows are on the bitmap (the
-  // caller clipped them), so only columns are clipped here, and the changed
-  // box is noted once.
-  Edge& l = edges_[leftEdge_];
-  Edge& r = edges_[rightEdge_];
-  const i64 lastColumn = painter.Width() - 1;
-  i64 minX = lastColumn + 1, maxX = -1, yFirst = -1, yLast = -1;
-  auto rows = [&](auto fill) {
-    Pixel* row = painter.Rows(static_cast<int>(row_), static_cast<int>(yEnd));
-    for (i64 y = row_; y <= yEnd; ++y, row += painter.Width()) {
-      work::Steps();
-      const i64 x0 = std::max<i64>(l.x, 0), x1 = std::min<i64>(r.x - 1, lastColumn);
-      if (x0 <= x1) {
-        work::Pixels(std::uint64_t(x1 - x0 + 1));
-        fill(row + x0, std::size_t(x1 - x0 + 1));
-        minX = std::min(minX, x0);
-        maxX = std::max(maxX, x1);
-        if (yFirst < 0) yFirst = y;
-        yLast = y;
-      }
-      l.Advance();
-      r.Advance();
-    }
-  };
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (UseAvx2()) {
-    rows([color](Pixel* p, std::size_t n) { n >= 16 ? FillPixelsAvx2(p, n, color) : FillPixelsSse(p, n, color); });
-  } else {
-    rows([color](Pixel* p, std::size_t n) { FillPixelsSse(p, n, color); });
-  }
-#else
-  rows([color](Pixel* p, std::size_t n) { FillPixelsSse(p, n, color); });
-#endif
-  if (yFirst >= 0) painter.Note(int(minX), int(yFirst), int(maxX), int(yLast));
-  row_ = yEnd + 1;
 }
 
 int BodyRows::Next(Span out[2]) {
