@@ -115,7 +115,8 @@ TRect TCanvas::FillRect(int x1, int y1, int x2, int y2) {
   x1 = ClampCoord(x1), y1 = ClampCoord(y1), x2 = ClampCoord(x2), y2 = ClampCoord(y2);
   store_.BeforePainting();
   const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
-  raster::Painter painter(store_, brush, brush, false);
+  // Not a shape: the brush is painted plainly, with no brush runs.
+  raster::Painter painter(store_, ColorToPixel(Pen.Color, SystemColors), brush, false);
   const i64 y0 = std::max(y1, 0), ylast = std::min(y2, store_.Height()) - i64(1);
   if (x2 <= x1 || y0 > ylast) return {};
   const int width = store_.Width();
@@ -125,7 +126,7 @@ TRect TCanvas::FillRect(int x1, int y1, int x2, int y2) {
     raster::FillPixels(painter.Rows(int(y0), int(ylast)), std::size_t(ylast - y0 + 1) * std::size_t(width), brush);
     painter.Note(0, int(y0), width - 1, int(ylast));
   } else {
-    for (i64 y = y0; y <= ylast; ++y) painter.Paint(y, x1, i64(x2) - 1, raster::Ink::Pen);
+    for (i64 y = y0; y <= ylast; ++y) painter.Paint(y, x1, i64(x2) - 1, raster::Ink::Brush);
   }
   return Finish(store_, OnChange, painter);
 }

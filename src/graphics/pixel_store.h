@@ -91,7 +91,7 @@ class PixelStore {
       PayThrough(owedEnd_ - 1);
   }
 
-  // --- For the span painter, during an operation ---
+  // --- For the painter, during an operation ---
 
   Pixel* Pixels() { return pixels_.data(); }
   bool Owes() const { return nextOwed_ != kNothingOwed; }
