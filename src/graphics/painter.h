@@ -40,37 +40,97 @@ class Painter {
 
   // --- The sink ---
 
+  void Pixels(int x0, int y0, int x1, int y1) {
+    SKETCHPAD_CHECK(x0 >= 0 && x0 <= x1 && x1 < width_ && y0 >= 0 && y0 <= y1 && y1 < height_);
+    store_.Ready(y1);
+    Note(x0, y0, x1, y1);
+#if defined(SKETCHPAD_ASSERTIONS)
+    pixelBox_ = {x0, y0, x1 + 1, y1 + 1};
+#endif
+  }
+
   void Plot(int x, int y) {
-    SKETCHPAD_CHECK(x >= 0 && x < width_ && y >= 0 && y < height_);
+#if defined(SKETCHPAD_ASSERTIONS)
+    SKETCHPAD_CHECK(x >= pixelBox_.Left && x < pixelBox_.Right && y >= pixelBox_.Top && y < pixelBox_.Bottom);
+#endif
     work::Steps();
     work::Pixels(1);
-    store_.Ready(y);
     bits_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = pen_;
-    plotted_.Widen(x, x);
-    plottedRows_.Widen(y, y);
   }
 
   void Paint(i64 y, i64 x0, i64 x1, Ink ink) {
     work::Steps();
     if (y < 0 || y >= height_) return;
     store_.Ready(y);
-    PaintClipped(int(y), x0, x1, ink);
+    x0 = std::max<i64>(x0, 0);
+    x1 = std::min<i64>(x1, width_ - 1);
+    if (x0 > x1) return;
+    Write(int(y), int(x0), int(x1), ink);
+    Widen(int(x0), int(y), int(x1), int(y));
   }
 
   void Row(i64 y, const InkSpan* spans, int n) {
     work::Steps();
     if (y < 0 || y >= height_) return;
-    if (store_.Owes()) {
-      SKETCHPAD_CHECK(n <= kMaxRowSpans);
-      Span keep[kMaxRowSpans];
-      int k = 0;
-      for (int i = 0; i < n; ++i) {
-        keep[k++] = {std::max<i64>(spans[i].x.lo, 0), std::min<i64>(spans[i].x.hi, width_ - 1)};
-      }
-      k = MergeSpans(keep, k);
-      store_.PayRow(y, keep, k);
+    SKETCHPAD_CHECK(n <= kMaxRowSpans && Apart(spans, n));
+    if (store_.Owes()) store_.PayRow(y, n, [spans](int i) -> const Span& { return spans[i].x; });
+    int lo = -1, hi = -1;
+    for (int i = 0; i < n; ++i) {
+      const i64 x0 = std::max<i64>(spans[i].x.lo, 0), x1 = std::min<i64>(spans[i].x.hi, width_ - 1);
+      if (x0 > x1) continue;
+      Write(int(y), int(x0), int(x1), spans[i].ink);
+      if (hi < 0) lo = int(x0);
+      hi = int(x1);  // the spans are in column order
     }
-    for (int i = 0; i < n; ++i) PaintClipped(int(y), spans[i].x.lo, spans[i].x.hi, spans[i].ink);
+    if (hi >= 0) Widen(lo, int(y), hi, int(y));
+  }
+
+  void Rows(i64 y0, i64 y1, const InkSpan* spans, int n) {
+    work::Steps();
+    y0 = std::max<i64>(y0, 0);
+    y1 = std::min<i64>(y1, height_ - 1);
+    if (y0 > y1) return;
+    SKETCHPAD_CHECK(n <= kMaxRowSpans && Apart(spans, n));
+    // Clipped once; the columns kept from the restore are the spans with
+    // those that touch joined.
+    InkSpan clipped[kMaxRowSpans];
+    Span keep[kMaxRowSpans];
+    int m = 0, k = 0;
+    for (int i = 0; i < n; ++i) {
+      const i64 x0 = std::max<i64>(spans[i].x.lo, 0), x1 = std::min<i64>(spans[i].x.hi, width_ - 1);
+      if (x0 > x1) continue;
+      clipped[m++] = {{x0, x1}, spans[i].ink};
+      if (k > 0 && keep[k - 1].hi + 1 == x0) {
+        keep[k - 1].hi = x1;
+      } else {
+        keep[k++] = {x0, x1};
+      }
+    }
+    for (i64 y = y0; y <= y1; ++y) {
+      work::Steps();
+      if (store_.Owes()) store_.PayRow(y, k, [&keep](int i) -> const Span& { return keep[i]; });
+      for (int i = 0; i < m; ++i) Write(int(y), int(clipped[i].x.lo), int(clipped[i].x.hi), clipped[i].ink);
+    }
+    if (m > 0) Widen(int(clipped[0].x.lo), int(y0), int(clipped[m - 1].x.hi), int(y1));
+  }
+
+  void Column(i64 y0, const Span* xs, int count) {
+    SKETCHPAD_CHECK(count > 0 && y0 >= 0 && y0 + count <= height_);
+    const int first = int(y0);
+    Pixel* row = Rows(first, first + count - 1);
+    int minX = width_, maxX = -1, yFirst = -1, yLast = -1;
+    for (int i = 0; i < count; ++i, row += width_) {
+      work::Steps();
+      const i64 x0 = std::max<i64>(xs[i].lo, 0), x1 = std::min<i64>(xs[i].hi, width_ - 1);
+      if (x0 > x1) continue;
+      work::Pixels(std::uint64_t(x1 - x0 + 1));
+      FillPixels(row + x0, std::size_t(x1 - x0 + 1), pen_);
+      minX = std::min(minX, int(x0));
+      maxX = std::max(maxX, int(x1));
+      if (yFirst < 0) yFirst = first + i;
+      yLast = first + i;
+    }
+    if (yFirst >= 0) Note(minX, yFirst, maxX, yLast);
   }
 
   // --- For picture-sized operations (fills and copies) ---
@@ -89,32 +149,28 @@ class Painter {
     store_.WroteBox(x0, y0, x1, y1);
   }
 
-  // Everything painted, as a half-open rectangle (empty: nothing). Ends the
-  // painting: the single pixels are recorded with the store as one box.
-  TRect Finish() {
-    if (!plotted_.Empty()) {
-      Note(int(plotted_.lo), int(plottedRows_.lo), int(plotted_.hi), int(plottedRows_.hi));
-      plotted_ = plottedRows_ = {};
-    }
+  // Everything painted, as a half-open rectangle (empty: nothing).
+  TRect Finish() const {
     if (minX_ > maxX_ || minY_ > maxY_) return {};
     return {minX_, minY_, maxX_ + 1, maxY_ + 1};
   }
 
  private:
-  // Columns x0..x1 of row y (on the raster, ready), clipped.
-  void PaintClipped(int y, i64 x0, i64 x1, Ink ink) {
-    x0 = std::max<i64>(x0, 0);
-    x1 = std::min<i64>(x1, width_ - 1);
-    if (x0 > x1) return;
-    const int ix0 = int(x0), ix1 = int(x1);
+  // Columns x0..x1 of row y (on the raster, ready) with `ink`, recorded
+  // with the store.
+  void Write(int y, int x0, int x1, Ink ink) {
     if (ink == Ink::Brush && shape_) {
-      store_.PaintBrush(y, ix0, ix1, brush_, [&](int from, int to) { Fill(y, from, to, brush_); });
-      Widen(ix0, y, ix1, y);
-      return;
+      store_.PaintBrush(y, x0, x1, brush_, [&](int from, int to) { Fill(y, from, to, brush_); });
+    } else {
+      Fill(y, x0, x1, ink == Ink::Pen ? pen_ : brush_);
+      store_.Wrote(y, x0, x1);
     }
-    Fill(y, ix0, ix1, ink == Ink::Pen ? pen_ : brush_);
-    Widen(ix0, y, ix1, y);
-    store_.Wrote(y, ix0, ix1);
+  }
+  static bool Apart(const InkSpan* spans, int n) {
+    for (int i = 1; i < n; ++i) {
+      if (spans[i].x.lo <= spans[i - 1].x.hi) return false;
+    }
+    return true;
   }
   void Fill(int y, int x0, int x1, Pixel color) {
     work::Pixels(std::uint64_t(x1 - x0 + 1));
@@ -135,8 +191,9 @@ class Painter {
   Pixel brush_;
   bool shape_;
   int minX_ = 1 << 30, minY_ = 1 << 30, maxX_ = -1, maxY_ = -1;
-  // The single pixels' columns and rows, noted with the store at the end.
-  Span plotted_, plottedRows_;
+#if defined(SKETCHPAD_ASSERTIONS)
+  TRect pixelBox_;  // where the single pixels may go
+#endif
 };
 
 static_assert(ShapeSink<Painter>);

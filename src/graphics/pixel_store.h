@@ -102,10 +102,12 @@ class PixelStore {
       PayThrough(y);
   }
   // Pays the debt down to row y (on the raster), leaving out on row y itself
-  // the columns of `keep` (n spans in column order, apart, any values): the
-  // caller paints every one of them in this operation. Nothing when row y
-  // is paid already.
-  void PayRow(i64 y, const Span* keep, int n);
+  // the columns of n spans, keepAt(0) .. keepAt(n - 1): apart and in column
+  // order, any values (beyond the raster, or empty). The caller paints every
+  // one of those columns in this operation. Nothing when row y is paid
+  // already.
+  template <typename KeepAt>
+  void PayRow(i64 y, int n, KeepAt keepAt);
   // Columns x0..x1 of row y (on the raster) were written.
   void Wrote(int y, int x0, int x1) {
     changedRows_[std::size_t(y)].Widen(x0, x1);
@@ -190,8 +192,9 @@ class PixelStore {
   bool shapeRecorded_ = false;
 };
 
-// Inline: called for every row and span painted.
-inline void PixelStore::PayRow(i64 y, const Span* keep, int n) {
+// Inline: called for every row painted.
+template <typename KeepAt>
+void PixelStore::PayRow(i64 y, int n, KeepAt keepAt) {
   SKETCHPAD_CHECK(y >= 0 && y < height_);
   if (y < nextOwed_) return;
   if (y >= owedEnd_) {
@@ -202,10 +205,12 @@ inline void PixelStore::PayRow(i64 y, const Span* keep, int n) {
   Span& e = owedRows_[std::size_t(y)];
   if (!e.Empty()) {
     i64 from = e.lo;
-    for (int i = 0; i < n && keep[i].lo <= e.hi; ++i) {
-      if (keep[i].hi < from) continue;
-      CopyRow(y, from, keep[i].lo - 1);
-      from = keep[i].hi + 1;
+    for (int i = 0; i < n; ++i) {
+      const Span& keep = keepAt(i);
+      if (keep.lo > e.hi) break;
+      if (keep.hi < from) continue;  // empty, or left of what is still owed
+      CopyRow(y, from, keep.lo - 1);
+      from = keep.hi + 1;
     }
     CopyRow(y, from, e.hi);
     e = {};

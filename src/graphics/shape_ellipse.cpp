@@ -99,55 +99,6 @@ EllipseRows::EllipseRows(Scratch& scratch, const Box& box, int w, i64 width, i64
   if (!thin) WideUnions(runs);
 }
 
-// The left and right halves of the 1-px outline on raster row g, in raster
-// columns; false when g is not one of the box's rows or either half has no
-// run there.
-bool EllipseRows::Halves(i64 g, Span& L, Span& R) const {
-  if (g < p0_ || g > p1_) return false;
-  const i64 y = g - box_.t;
-  const std::size_t k = std::size_t(std::max(y, box_.H() - 1 - y) - f0_);
-  const Span& r = right_[k];
-  const Span& m = left_[k];
-  if (r.Empty() || m.Empty()) return false;
-  L = {box_.r - 1 - m.hi, box_.r - 1 - m.lo};
-  R = {box_.l + r.lo, box_.l + r.hi};
-  return true;
-}
-
-int EllipseRows::Spans(i64 g, InkSpan out[3]) const {
-  work::Steps();
-  Span outerL, outerR;
-  const bool inside = Halves(g, outerL, outerR);
-  int n = 0;
-  if (w_ <= 1) {
-    if (!inside) return 0;
-    if (outerL.hi + 1 >= outerR.lo) {
-      out[n++] = {{outerL.lo, outerR.hi}, Ink::Pen};
-    } else {
-      out[n++] = {{outerL.hi + 1, outerR.lo - 1}, Ink::Brush};
-      out[n++] = {outerL, Ink::Pen};
-      out[n++] = {outerR, Ink::Pen};
-    }
-    return n;
-  }
-  const Span L = scratch_.ellipse.unions[0][std::size_t(g)], R = scratch_.ellipse.unions[1][std::size_t(g)];
-  if (inside) {
-    // The brush fills strictly inside the 1-px outline; what the pen
-    // covers is painted by the pen only.
-    Span brush{outerL.lo + 1, outerR.hi - 1};
-    if (!L.Empty()) brush.lo = std::max(brush.lo, L.hi + 1);
-    if (!R.Empty()) brush.hi = std::min(brush.hi, R.lo - 1);
-    if (!brush.Empty()) out[n++] = {brush, Ink::Brush};
-  }
-  if (!L.Empty() && !R.Empty() && R.lo <= L.hi + 1 && L.lo <= R.hi + 1) {
-    out[n++] = {{std::min(L.lo, R.lo), std::max(L.hi, R.hi)}, Ink::Pen};  // the halves meet
-  } else {
-    if (!L.Empty()) out[n++] = {L, Ink::Pen};
-    if (!R.Empty()) out[n++] = {R, Ink::Pen};
-  }
-  return n;
-}
-
 // Each half of the path is monotone in y, so per row the union of its dots
 // is one span. That union is mirror-symmetric: the path is symmetric and the
 // dot too, up to one pixel toward -x / -y for even widths (e). So only the

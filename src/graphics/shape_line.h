@@ -62,6 +62,16 @@ void MajorAxisLine(Sink& sink, i64 a1, i64 b1, i64 a2, i64 b2) {
     sink.Paint(b, std::min(a, aLast), std::max(a, aLast), Ink::Pen);
     return;
   }
+  // The pixels' box: the major axis from step t0 to t1, the minor one from
+  // b(t0) to b(t1) (b is monotone).
+  const i64 aLast = a1 + s * t1, bLast = b1 + FloorDiv(2 * t1 * db + D - 1, twoD);
+  const int amin = int(std::min(a, aLast)), amax = int(std::max(a, aLast));
+  const int bmin = int(std::min(b, bLast)), bmax = int(std::max(b, bLast));
+  if constexpr (kSteep) {
+    sink.Pixels(bmin, amin, bmax, amax);
+  } else {
+    sink.Pixels(amin, bmin, amax, bmax);
+  }
   const i64 twoStep = 2 * db;
   for (i64 t = t0;; ++t) {
     if constexpr (kSteep) {
@@ -157,18 +167,31 @@ class BodyRows {
   // row, then continues after it. The hot loop of every long wide line.
   template <ShapeSink Sink>
   void FastRows(Sink& sink, i64 yEnd) {
+    constexpr int kBatch = 64;
+    Span xs[kBatch];
+    int count = 0;
+    i64 y0 = row_;
+    auto give = [&](i64 lo, i64 hi) {
+      xs[count++] = {lo, hi};
+      if (count == kBatch) {
+        sink.Column(y0, xs, count);
+        y0 += count;
+        count = 0;
+      }
+    };
     if (kind_ != Kind::Slanted) {
-      for (i64 y = row_; y <= yEnd; ++y) sink.Paint(y, left_, right_, Ink::Pen);
+      for (i64 y = row_; y <= yEnd; ++y) give(left_, right_);
     } else {
       Edge& l = edges_[leftEdge_];
       Edge& r = edges_[rightEdge_];
       for (i64 y = row_; y <= yEnd; ++y) {
         work::Steps();
-        sink.Paint(y, l.x, r.x - 1, Ink::Pen);
+        give(l.x, r.x - 1);
         l.Advance();
         r.Advance();
       }
     }
+    if (count > 0) sink.Column(y0, xs, count);
     row_ = yEnd + 1;
   }
 
@@ -220,12 +243,12 @@ void WideLine(Sink& sink, LineScratch& scratch, int w, i64 x1, i64 y1, i64 x2, i
     }
     Span iv[4];
     int n = 0;
-    iv[n++] = dot.On(x1, y1, y);
+    if (const Span d = dot.On(x1, y1, y); !d.Empty()) iv[n++] = d;
     if (hasBody) {
-      iv[n++] = dot.On(x2, y2, y);
+      if (const Span d = dot.On(x2, y2, y); !d.Empty()) iv[n++] = d;
       n += body.Next(iv + n);
     }
-    n = MergeSpans(iv, n);
+    if (n > 1) n = MergeSpans(iv, n);
     for (int i = 0; i < n; ++i) sink.Paint(y, iv[i].lo, iv[i].hi, Ink::Pen);
   }
 }

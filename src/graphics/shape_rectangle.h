@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "graphics/check.h"
 #include "graphics/geometry.h"
 #include "graphics/shape_line.h"
 #include "graphics/shape_sink.h"
@@ -53,16 +54,31 @@ void RectangleShape(Sink& sink, LineScratch& scratch, const Box& box, int w, boo
   const DotProfile* dot = w >= 2 ? &scratch.Dot(w) : nullptr;
   const i64 half = w >= 2 ? w / 2 : 0, down = w >= 2 ? (w - 1) / 2 : 0;
   const i64 fx0 = box.l + down + 1, fx1 = box.r - 2 - half;
-  const i64 fy0 = box.t + down + 1, fy1 = box.b - 2 - half;
   const i64 first = std::max<i64>(box.t - half, 0), last = std::min<i64>(box.b - 1 + down, sink.Height() - 1);
+  // Between the top and the bottom pen bands every row is the same: the
+  // two sides' bands and the brush between them (l+1..r-2 x t+1..b-2 less
+  // the bands). The brush has no other rows.
+  const i64 mid0 = std::max(first, box.t + down + 1), mid1 = std::min(last, box.b - 2 - half);
   for (i64 y = first; y <= last; ++y) {
-    work::Steps();
-    InkSpan spans[9];
-    int n = 0;
-    if (brush && y >= fy0 && y <= fy1 && fx0 <= fx1) spans[n++] = {{fx0, fx1}, Ink::Brush};
     Span pen[8];
     const int m = RectanglePenRow(box, w, dot, y, pen);
+    InkSpan spans[kMaxRowSpans];
+    int n = 0;
     for (int i = 0; i < m; ++i) spans[n++] = {pen[i], Ink::Pen};
+    if (y == mid0 && mid0 <= mid1) {
+      // The brush between the two sides, the same on every row.
+      if (brush && fx0 <= fx1) {
+        SKETCHPAD_CHECK(n == 2 && pen[0].hi < fx0 && fx1 < pen[1].lo);
+        spans[2] = spans[1];
+        spans[1] = {{fx0, fx1}, Ink::Brush};
+        n = 3;
+      }
+      work::Steps();
+      sink.Rows(mid0, mid1, spans, n);
+      y = mid1;
+      continue;
+    }
+    work::Steps();
     sink.Row(y, spans, n);
   }
 }

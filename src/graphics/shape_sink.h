@@ -18,28 +18,38 @@ struct InkSpan {
   Ink ink;
 };
 
-// The most spans a shape gives for one row: a rectangle's brush and up to
-// eight pen spans.
+// The most spans a shape gives for one row: a rectangle's pen spans (up to
+// eight) with its brush between two of them.
 inline constexpr int kMaxRowSpans = 9;
 
 // A shape's sink.
 // - Width(), Height(): the raster's size. A shape visits only what can land
 //   on it (that is what bounds its cost), and may leave spans unclipped.
-// - Plot(x, y): one pen pixel, on the raster (0 <= x < Width(), 0 <= y <
-//   Height()). What the 1-px line gives, pixel by pixel.
+// - Pixels(x0, y0, x1, y1): the single pixels given next, up to the next
+//   call, lie in the box x0..x1 x y0..y1 on the raster.
+// - Plot(x, y): one pen pixel in that box. What the 1-px line gives, pixel
+//   by pixel.
 // - Paint(y, x0, x1, ink): columns x0..x1 of row y; any values, the sink
 //   clips. Later spans paint over earlier ones.
-// - Row(y, spans, n): every span a shape paints on row y at once, in the
-//   order they are painted (later over earlier), n <= kMaxRowSpans. The rectangle and the
-//   ellipse give each row's spans this way, rows top to bottom; what they add
-//   afterwards (the wide ellipse's loose bumps) comes through Paint.
+// - Row(y, spans, n): every span a shape paints on row y at once, apart and
+//   in column order, n <= kMaxRowSpans. The rectangle and the ellipse give
+//   each row's spans this way, rows top to bottom; what they add afterwards
+//   (the wide ellipse's loose bumps) comes through Paint.
+// - Rows(y0, y1, spans, n): rows y0..y1 each as Row(y, spans, n) would give
+//   them: a stretch of alike rows (a rectangle's sides), said once.
+// - Column(y0, xs, count): one pen span on each of the rows y0 ..
+//   y0 + count - 1, all on the raster (a wide line's long stretch); the
+//   columns any values.
 template <typename S>
 concept ShapeSink = requires(S& sink, const S& csink, i64 y, i64 x, int px, const InkSpan* spans, int n, Ink ink) {
   { csink.Width() } -> std::convertible_to<i64>;
   { csink.Height() } -> std::convertible_to<i64>;
+  sink.Pixels(px, px, px, px);
   sink.Plot(px, px);
   sink.Paint(y, x, x, ink);
   sink.Row(y, spans, n);
+  sink.Rows(y, y, spans, n);
+  sink.Column(y, &spans->x, n);
 };
 
 }  // namespace graphics::raster

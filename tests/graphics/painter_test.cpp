@@ -28,10 +28,10 @@ TEST(PainterRow, RestoresEverythingButItsSpans) {
     std::vector<InkSpan> spans;
   };
   const Case cases[] = {
-      {"three apart", {{{10, 12}, Ink::Brush}, {{2, 4}, Ink::Pen}, {{20, 22}, Ink::Pen}}},
+      {"three apart", {{{2, 4}, Ink::Pen}, {{10, 12}, Ink::Brush}, {{20, 22}, Ink::Pen}}},
       {"touching", {{{3, 5}, Ink::Pen}, {{6, 9}, Ink::Brush}}},
-      {"overlapping, the pen over the brush", {{{3, 20}, Ink::Brush}, {{8, 9}, Ink::Pen}}},
       {"off the raster on both sides", {{{-50, 1}, Ink::Pen}, {{29, 400}, Ink::Pen}}},
+      {"wholly off the raster", {{{-50, -3}, Ink::Pen}, {{40, 41}, Ink::Pen}}},
       {"none", {}},
   };
   for (const Case& c : cases) {

@@ -275,19 +275,25 @@ TEST(ThinLine, ClippedLineIsTheExactLine) {
 
 // A sink that only records: which ink each pixel of a small raster ends
 // with, and whether the shape kept the sink's rules (single pixels on the
-// raster, at most kMaxRowSpans spans a row, whole rows given top to bottom
-// and each once).
+// raster within the box announced for them, at most kMaxRowSpans spans a
+// row, apart and in column order, whole rows given top to bottom and each
+// once).
 class RecordingSink {
  public:
   RecordingSink(int width, int height) : width_(width), height_(height), ink_(std::size_t(width * height), 0) {}
   i64 Width() const { return width_; }
   i64 Height() const { return height_; }
 
+  void Pixels(int x0, int y0, int x1, int y1) {
+    if (x0 < 0 || x1 >= width_ || y0 < 0 || y1 >= height_ || x0 > x1 || y0 > y1) Fault("pixels' box off the raster");
+    box_ = {x0, y0, x1 + 1, y1 + 1};
+  }
   void Plot(int x, int y) {
-    if (x < 0 || x >= width_ || y < 0 || y >= height_)
-      Fault("pixel off the raster");
-    else
+    if (x < box_.Left || x >= box_.Right || y < box_.Top || y >= box_.Bottom) {
+      Fault("pixel outside its box");
+    } else {
       Set(x, y, Ink::Pen);
+    }
   }
   void Paint(i64 y, i64 x0, i64 x1, Ink ink) {
     for (i64 x = std::max<i64>(x0, 0); x <= std::min<i64>(x1, width_ - 1); ++x) {
@@ -296,9 +302,21 @@ class RecordingSink {
   }
   void Row(i64 y, const InkSpan* spans, int n) {
     if (n > graphics::raster::kMaxRowSpans) Fault("too many spans on a row");
+    for (int i = 1; i < n; ++i) {
+      if (spans[i].x.lo <= spans[i - 1].x.hi) Fault("a row's spans not apart and in column order");
+    }
     if (y <= lastRow_) Fault("rows out of order");
     lastRow_ = y;
     for (int i = 0; i < n; ++i) Paint(y, spans[i].x.lo, spans[i].x.hi, spans[i].ink);
+  }
+
+  void Rows(i64 y0, i64 y1, const InkSpan* spans, int n) {
+    if (y0 > y1) Fault("an empty stretch of rows");
+    for (i64 y = y0; y <= y1; ++y) Row(y, spans, n);
+  }
+  void Column(i64 y0, const Span* xs, int count) {
+    if (count <= 0 || y0 < 0 || y0 + count > height_) Fault("a column off the raster's rows");
+    for (int i = 0; i < count; ++i) Paint(y0 + i, xs[i].lo, xs[i].hi, Ink::Pen);
   }
 
   // 0: untouched, 1: pen, 2: brush.
@@ -313,6 +331,7 @@ class RecordingSink {
   int width_, height_;
   std::vector<char> ink_;
   i64 lastRow_ = std::numeric_limits<i64>::min();
+  graphics::TRect box_;
   std::string faults_;
 };
 static_assert(graphics::raster::ShapeSink<RecordingSink>);
