@@ -109,27 +109,53 @@ class Painter {
     for (i64 y = y0; y <= y1; ++y) {
       work::Steps();
       if (store_.Owes()) store_.PayRow(y, k, [&keep](int i) -> const Span& { return keep[i]; });
-      for (int i = 0; i < m; ++i) Write(int(y), int(clipped[i].x.lo), int(clipped[i].x.hi), clipped[i].ink);
+      for (int i = 0; i < m; ++i) {
+        const int x0 = int(clipped[i].x.lo), x1 = int(clipped[i].x.hi);
+        if (clipped[i].ink == Ink::Brush && shape_) {
+          store_.PaintBrush(int(y), x0, x1, brush_, [&](int from, int to) { Fill(int(y), from, to, brush_); });
+        } else {
+          Fill(int(y), x0, x1, clipped[i].ink == Ink::Pen ? pen_ : brush_);
+        }
+      }
+    }
+    // The rest is recorded as boxes, once for the stretch.
+    for (int i = 0; i < m; ++i) {
+      if (clipped[i].ink == Ink::Brush && shape_) continue;
+      store_.WroteBox(int(clipped[i].x.lo), int(y0), int(clipped[i].x.hi), int(y1));
     }
     if (m > 0) Widen(int(clipped[0].x.lo), int(y0), int(clipped[m - 1].x.hi), int(y1));
   }
 
-  void Column(i64 y0, const Span* xs, int count) {
+  template <typename Next>
+  void Column(i64 y0, int count, Next next) {
     SKETCHPAD_CHECK(count > 0 && y0 >= 0 && y0 + count <= height_);
     const int first = int(y0);
     Pixel* row = Rows(first, first + count - 1);
     int minX = width_, maxX = -1, yFirst = -1, yLast = -1;
-    for (int i = 0; i < count; ++i, row += width_) {
-      work::Steps();
-      const i64 x0 = std::max<i64>(xs[i].lo, 0), x1 = std::min<i64>(xs[i].hi, width_ - 1);
-      if (x0 > x1) continue;
-      work::Pixels(std::uint64_t(x1 - x0 + 1));
-      FillPixels(row + x0, std::size_t(x1 - x0 + 1), pen_);
-      minX = std::min(minX, int(x0));
-      maxX = std::max(maxX, int(x1));
-      if (yFirst < 0) yFirst = first + i;
-      yLast = first + i;
+    auto rows = [&](auto fill) {
+      for (int i = 0; i < count; ++i, row += width_) {
+        const Span x = next();
+        const i64 x0 = std::max<i64>(x.lo, 0), x1 = std::min<i64>(x.hi, width_ - 1);
+        if (x0 > x1) continue;
+        work::Pixels(std::uint64_t(x1 - x0 + 1));
+        fill(row + x0, std::size_t(x1 - x0 + 1));
+        minX = std::min(minX, int(x0));
+        maxX = std::max(maxX, int(x1));
+        if (yFirst < 0) yFirst = first + i;
+        yLast = first + i;
+      }
+    };
+    // The instruction set is chosen once for the stretch.
+    const Pixel color = pen_;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (UseAvx2()) {
+      rows([color](Pixel* p, std::size_t n) { n >= 16 ? FillPixelsAvx2(p, n, color) : FillPixelsSse(p, n, color); });
+    } else {
+      rows([color](Pixel* p, std::size_t n) { FillPixelsSse(p, n, color); });
     }
+#else
+    rows([color](Pixel* p, std::size_t n) { FillPixelsSse(p, n, color); });
+#endif
     if (yFirst >= 0) Note(minX, yFirst, maxX, yLast);
   }
 
@@ -174,7 +200,12 @@ class Painter {
   }
   void Fill(int y, int x0, int x1, Pixel color) {
     work::Pixels(std::uint64_t(x1 - x0 + 1));
-    FillPixels(bits_ + std::size_t(y) * std::size_t(width_) + std::size_t(x0), std::size_t(x1 - x0 + 1), color);
+    Pixel* const p = bits_ + std::size_t(y) * std::size_t(width_) + std::size_t(x0);
+    if (x0 == x1) {
+      *p = color;  // a 1-px pen's side: the commonest span of all
+    } else {
+      FillPixels(p, std::size_t(x1 - x0 + 1), color);
+    }
   }
   void Widen(int x0, int y0, int x1, int y1) {
     minX_ = std::min(minX_, x0);

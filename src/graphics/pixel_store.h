@@ -194,7 +194,7 @@ class PixelStore {
 
 // Inline: called for every row painted.
 template <typename KeepAt>
-void PixelStore::PayRow(i64 y, int n, KeepAt keepAt) {
+inline void PixelStore::PayRow(i64 y, int n, KeepAt keepAt) {
   SKETCHPAD_CHECK(y >= 0 && y < height_);
   if (y < nextOwed_) return;
   if (y >= owedEnd_) {
@@ -259,7 +259,7 @@ inline void PixelStore::Trim(int y, int x0, int x1) {
 }
 
 template <typename Fill>
-void PixelStore::PaintBrush(int y, int x0, int x1, Pixel color, Fill fill) {
+inline void PixelStore::PaintBrush(int y, int x0, int x1, Pixel color, Fill fill) {
   SKETCHPAD_CHECK(shapeGeneration_ != 0 && y >= 0 && y < height_ && x0 >= 0 && x0 <= x1 && x1 < width_);
   SKETCHPAD_CHECK(y < nextOwed_);
   BrushRun& run = runs_[std::size_t(y)];

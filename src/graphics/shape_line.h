@@ -53,18 +53,21 @@ void MajorAxisLine(Sink& sink, i64 a1, i64 b1, i64 a2, i64 b2) {
   }
 
   const i64 twoD = 2 * D;
-  const i64 num = 2 * t0 * db + D - 1;
-  const i64 q = FloorDiv(num, twoD);
-  i64 b = b1 + q, rem = num - q * twoD;
+  i64 b = b1, rem = D - 1;
+  if (t0 != 0) {
+    const i64 num = 2 * t0 * db + D - 1;
+    const i64 q = FloorDiv(num, twoD);
+    b = b1 + q, rem = num - q * twoD;
+  }
   i64 a = a1 + s * t0;
+  const i64 aLast = a1 + s * t1;
   if (db == 0 && !kSteep) {
-    const i64 aLast = a1 + s * t1;
     sink.Paint(b, std::min(a, aLast), std::max(a, aLast), Ink::Pen);
     return;
   }
-  // The pixels' box: the major axis from step t0 to t1, the minor one from
-  // b(t0) to b(t1) (b is monotone).
-  const i64 aLast = a1 + s * t1, bLast = b1 + FloorDiv(2 * t1 * db + D - 1, twoD);
+  // The pixels' box, said first: the major axis from step t0 to t1, the
+  // minor one from b(t0) to b(t1) (b is monotone).
+  const i64 bLast = b1 + FloorDiv(2 * t1 * db + D - 1, twoD);
   const int amin = int(std::min(a, aLast)), amax = int(std::max(a, aLast));
   const int bmin = int(std::min(b, bLast)), bmax = int(std::max(b, bLast));
   if constexpr (kSteep) {
@@ -167,31 +170,20 @@ class BodyRows {
   // row, then continues after it. The hot loop of every long wide line.
   template <ShapeSink Sink>
   void FastRows(Sink& sink, i64 yEnd) {
-    constexpr int kBatch = 64;
-    Span xs[kBatch];
-    int count = 0;
-    i64 y0 = row_;
-    auto give = [&](i64 lo, i64 hi) {
-      xs[count++] = {lo, hi};
-      if (count == kBatch) {
-        sink.Column(y0, xs, count);
-        y0 += count;
-        count = 0;
-      }
-    };
+    const int count = int(yEnd - row_ + 1);
     if (kind_ != Kind::Slanted) {
-      for (i64 y = row_; y <= yEnd; ++y) give(left_, right_);
+      sink.Column(row_, count, SameSpan{{left_, right_}});
     } else {
       Edge& l = edges_[leftEdge_];
       Edge& r = edges_[rightEdge_];
-      for (i64 y = row_; y <= yEnd; ++y) {
+      sink.Column(row_, count, [&l, &r] {
         work::Steps();
-        give(l.x, r.x - 1);
+        const Span x{l.x, r.x - 1};
         l.Advance();
         r.Advance();
-      }
+        return x;
+      });
     }
-    if (count > 0) sink.Column(y0, xs, count);
     row_ = yEnd + 1;
   }
 
@@ -248,8 +240,16 @@ void WideLine(Sink& sink, LineScratch& scratch, int w, i64 x1, i64 y1, i64 x2, i
       if (const Span d = dot.On(x2, y2, y); !d.Empty()) iv[n++] = d;
       n += body.Next(iv + n);
     }
-    if (n > 1) n = MergeSpans(iv, n);
-    for (int i = 0; i < n; ++i) sink.Paint(y, iv[i].lo, iv[i].hi, Ink::Pen);
+    // Their union, each pixel once: sorted by left end, joined in one pass.
+    for (int i = 1; i < n; ++i) {
+      for (int j = i; j > 0 && iv[j].lo < iv[j - 1].lo; --j) std::swap(iv[j], iv[j - 1]);
+    }
+    for (int i = 0; i < n;) {
+      const i64 lo = iv[i].lo;
+      i64 hi = iv[i].hi;
+      for (++i; i < n && iv[i].lo <= hi + 1; ++i) hi = std::max(hi, iv[i].hi);
+      sink.Paint(y, lo, hi, Ink::Pen);
+    }
   }
 }
 

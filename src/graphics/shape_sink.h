@@ -18,6 +18,12 @@ struct InkSpan {
   Ink ink;
 };
 
+// A Column source that gives the same span on every row.
+struct SameSpan {
+  Span x;
+  Span operator()() const { return x; }
+};
+
 // The most spans a shape gives for one row: a rectangle's pen spans (up to
 // eight) with its brush between two of them.
 inline constexpr int kMaxRowSpans = 9;
@@ -25,8 +31,8 @@ inline constexpr int kMaxRowSpans = 9;
 // A shape's sink.
 // - Width(), Height(): the raster's size. A shape visits only what can land
 //   on it (that is what bounds its cost), and may leave spans unclipped.
-// - Pixels(x0, y0, x1, y1): the single pixels given next, up to the next
-//   call, lie in the box x0..x1 x y0..y1 on the raster.
+// - Pixels(x0, y0, x1, y1): the box x0..x1 x y0..y1 on the raster that
+//   holds exactly the single pixels given next, up to the next such call.
 // - Plot(x, y): one pen pixel in that box. What the 1-px line gives, pixel
 //   by pixel.
 // - Paint(y, x0, x1, ink): columns x0..x1 of row y; any values, the sink
@@ -37,9 +43,9 @@ inline constexpr int kMaxRowSpans = 9;
 //   (the wide ellipse's loose bumps) comes through Paint.
 // - Rows(y0, y1, spans, n): rows y0..y1 each as Row(y, spans, n) would give
 //   them: a stretch of alike rows (a rectangle's sides), said once.
-// - Column(y0, xs, count): one pen span on each of the rows y0 ..
-//   y0 + count - 1, all on the raster (a wide line's long stretch); the
-//   columns any values.
+// - Column(y0, count, next): one pen span on each of the rows y0 ..
+//   y0 + count - 1, all on the raster, each the value of next() (called in
+//   row order): a wide line's long stretch. The columns any values.
 template <typename S>
 concept ShapeSink = requires(S& sink, const S& csink, i64 y, i64 x, int px, const InkSpan* spans, int n, Ink ink) {
   { csink.Width() } -> std::convertible_to<i64>;
@@ -49,7 +55,7 @@ concept ShapeSink = requires(S& sink, const S& csink, i64 y, i64 x, int px, cons
   sink.Paint(y, x, x, ink);
   sink.Row(y, spans, n);
   sink.Rows(y, y, spans, n);
-  sink.Column(y, &spans->x, n);
+  sink.Column(y, n, SameSpan{});
 };
 
 }  // namespace graphics::raster

@@ -275,7 +275,7 @@ TEST(ThinLine, ClippedLineIsTheExactLine) {
 
 // A sink that only records: which ink each pixel of a small raster ends
 // with, and whether the shape kept the sink's rules (single pixels on the
-// raster within the box announced for them, at most kMaxRowSpans spans a
+// raster, each stretch of them after its exact box, at most kMaxRowSpans spans a
 // row, apart and in column order, whole rows given top to bottom and each
 // once).
 class RecordingSink {
@@ -286,6 +286,7 @@ class RecordingSink {
 
   void Pixels(int x0, int y0, int x1, int y1) {
     if (x0 < 0 || x1 >= width_ || y0 < 0 || y1 >= height_ || x0 > x1 || y0 > y1) Fault("pixels' box off the raster");
+    CheckBoxed();
     box_ = {x0, y0, x1 + 1, y1 + 1};
   }
   void Plot(int x, int y) {
@@ -293,6 +294,7 @@ class RecordingSink {
       Fault("pixel outside its box");
     } else {
       Set(x, y, Ink::Pen);
+      plotted_ = graphics::Union(plotted_, {x, y, x + 1, y + 1});
     }
   }
   void Paint(i64 y, i64 x0, i64 x1, Ink ink) {
@@ -314,16 +316,27 @@ class RecordingSink {
     if (y0 > y1) Fault("an empty stretch of rows");
     for (i64 y = y0; y <= y1; ++y) Row(y, spans, n);
   }
-  void Column(i64 y0, const Span* xs, int count) {
+  template <typename Next>
+  void Column(i64 y0, int count, Next next) {
     if (count <= 0 || y0 < 0 || y0 + count > height_) Fault("a column off the raster's rows");
-    for (int i = 0; i < count; ++i) Paint(y0 + i, xs[i].lo, xs[i].hi, Ink::Pen);
+    for (int i = 0; i < count; ++i) {
+      const Span x = next();
+      Paint(y0 + i, x.lo, x.hi, Ink::Pen);
+    }
   }
 
   // 0: untouched, 1: pen, 2: brush.
   int At(int x, int y) const { return ink_[std::size_t(y * width_ + x)]; }
-  const std::string& Faults() const { return faults_; }
+  std::string Faults() {
+    CheckBoxed();
+    return faults_;
+  }
 
  private:
+  void CheckBoxed() {
+    if (plotted_ != box_ && !(plotted_.IsEmpty() && box_.IsEmpty())) Fault("a box larger than its pixels");
+    box_ = plotted_ = {};
+  }
   void Set(int x, int y, Ink ink) { ink_[std::size_t(y * width_ + x)] = ink == Ink::Pen ? 1 : 2; }
   void Fault(const char* what) {
     if (faults_.empty()) faults_ = what;
@@ -331,14 +344,16 @@ class RecordingSink {
   int width_, height_;
   std::vector<char> ink_;
   i64 lastRow_ = std::numeric_limits<i64>::min();
-  graphics::TRect box_;
+  // The box said for the single pixels, and where they went: the box must
+  // be exactly theirs.
+  graphics::TRect box_, plotted_;
   std::string faults_;
 };
 static_assert(graphics::raster::ShapeSink<RecordingSink>);
 
 // What the shape recorded against the reference rasterizer painting the
 // same shape with pen 1 and brush 2 on a raster of 0s.
-::testing::AssertionResult SameInk(const RecordingSink& got, const reference::Surface& want) {
+::testing::AssertionResult SameInk(RecordingSink& got, const reference::Surface& want) {
   if (!got.Faults().empty()) return ::testing::AssertionFailure() << got.Faults();
   for (int y = 0; y < want.Height(); ++y) {
     for (int x = 0; x < want.Width(); ++x) {
