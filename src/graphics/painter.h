@@ -109,19 +109,12 @@ class Painter {
     for (i64 y = y0; y <= y1; ++y) {
       work::Steps();
       if (store_.Owes()) store_.PayRow(y, k, [&keep](int i) -> const Span& { return keep[i]; });
-      for (int i = 0; i < m; ++i) {
-        const int x0 = int(clipped[i].x.lo), x1 = int(clipped[i].x.hi);
-        if (clipped[i].ink == Ink::Brush && shape_) {
-          store_.PaintBrush(int(y), x0, x1, brush_, [&](int from, int to) { Fill(int(y), from, to, brush_); });
-        } else {
-          Fill(int(y), x0, x1, clipped[i].ink == Ink::Pen ? pen_ : brush_);
-        }
-      }
+      for (int i = 0; i < m; ++i) Put(int(y), int(clipped[i].x.lo), int(clipped[i].x.hi), clipped[i].ink);
     }
-    // The rest is recorded as boxes, once for the stretch.
+    // What the brush runs did not record is recorded as boxes, once for the
+    // stretch.
     for (int i = 0; i < m; ++i) {
-      if (clipped[i].ink == Ink::Brush && shape_) continue;
-      store_.WroteBox(int(clipped[i].x.lo), int(y0), int(clipped[i].x.hi), int(y1));
+      if (!InBrushRun(clipped[i].ink)) store_.WroteBox(int(clipped[i].x.lo), int(y0), int(clipped[i].x.hi), int(y1));
     }
     if (m > 0) Widen(int(clipped[0].x.lo), int(y0), int(clipped[m - 1].x.hi), int(y1));
   }
@@ -182,15 +175,21 @@ class Painter {
   }
 
  private:
+  // A shape's brush goes through the store's brush runs, which record it.
+  bool InBrushRun(Ink ink) const { return ink == Ink::Brush && shape_; }
   // Columns x0..x1 of row y (on the raster, ready) with `ink`, recorded
-  // with the store.
-  void Write(int y, int x0, int x1, Ink ink) {
-    if (ink == Ink::Brush && shape_) {
+  // with the store only where a brush run did so.
+  void Put(int y, int x0, int x1, Ink ink) {
+    if (InBrushRun(ink)) {
       store_.PaintBrush(y, x0, x1, brush_, [&](int from, int to) { Fill(y, from, to, brush_); });
     } else {
       Fill(y, x0, x1, ink == Ink::Pen ? pen_ : brush_);
-      store_.Wrote(y, x0, x1);
     }
+  }
+  // The same, recorded.
+  void Write(int y, int x0, int x1, Ink ink) {
+    Put(y, x0, x1, ink);
+    if (!InBrushRun(ink)) store_.Wrote(y, x0, x1);
   }
   static bool Apart(const InkSpan* spans, int n) {
     for (int i = 1; i < n; ++i) {
