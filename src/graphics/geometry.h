@@ -92,24 +92,31 @@ struct RowSpan {
   Span x;
 };
 
-// Sorts n spans (a handful) by their left end and joins those that touch or
-// overlap, in place; empty spans are dropped. Returns how many are left.
+// The union of n non-empty spans (a handful): sorts them by their left end
+// in place, then gives each run of those that touch or overlap, left to
+// right, as emit(lo, hi).
+template <typename Emit>
+constexpr void ForEachJoined(Span* s, int n, Emit emit) {
+  for (int i = 1; i < n; ++i) {
+    for (int j = i; j > 0 && s[j].lo < s[j - 1].lo; --j) std::swap(s[j], s[j - 1]);
+  }
+  for (int i = 0; i < n;) {
+    const i64 lo = s[i].lo;
+    i64 hi = s[i].hi;
+    for (++i; i < n && s[i].lo <= hi + 1; ++i) hi = std::max(hi, s[i].hi);
+    emit(lo, hi);
+  }
+}
+
+// The same union written back in place, empty spans dropped first. Returns
+// how many spans are left.
 constexpr int MergeSpans(Span* s, int n) {
   int m = 0;
   for (int i = 0; i < n; ++i) {
-    if (s[i].Empty()) continue;
-    s[m] = s[i];
-    for (int j = m; j > 0 && s[j].lo < s[j - 1].lo; --j) std::swap(s[j], s[j - 1]);
-    ++m;
+    if (!s[i].Empty()) s[m++] = s[i];
   }
   int out = 0;
-  for (int i = 0; i < m; ++i) {
-    if (out > 0 && s[i].lo <= s[out - 1].hi + 1) {
-      s[out - 1].hi = std::max(s[out - 1].hi, s[i].hi);
-    } else {
-      s[out++] = s[i];
-    }
-  }
+  ForEachJoined(s, m, [&](i64 lo, i64 hi) { s[out++] = {lo, hi}; });
   return out;
 }
 

@@ -240,16 +240,8 @@ void WideLine(Sink& sink, LineScratch& scratch, int w, i64 x1, i64 y1, i64 x2, i
       if (const Span d = dot.On(x2, y2, y); !d.Empty()) iv[n++] = d;
       n += body.Next(iv + n);
     }
-    // Their union, each pixel once: sorted by left end, joined in one pass.
-    for (int i = 1; i < n; ++i) {
-      for (int j = i; j > 0 && iv[j].lo < iv[j - 1].lo; --j) std::swap(iv[j], iv[j - 1]);
-    }
-    for (int i = 0; i < n;) {
-      const i64 lo = iv[i].lo;
-      i64 hi = iv[i].hi;
-      for (++i; i < n && iv[i].lo <= hi + 1; ++i) hi = std::max(hi, iv[i].hi);
-      sink.Paint(y, lo, hi, Ink::Pen);
-    }
+    // Their union, each pixel once.
+    ForEachJoined(iv, n, [&](i64 lo, i64 hi) { sink.Paint(y, lo, hi, Ink::Pen); });
   }
 }
 
