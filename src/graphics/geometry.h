@@ -94,9 +94,9 @@ struct RowSpan {
 
 // The union of n non-empty spans (a handful): sorts them by their left end
 // in place, then gives each run of those that touch or overlap, left to
-// right, as emit(lo, hi).
-template <typename Emit>
-constexpr void ForEachJoined(Span* s, int n, Emit emit) {
+// right, as give(lo, hi).
+template <typename Give>
+constexpr void ForEachJoined(Span* s, int n, Give give) {
   for (int i = 1; i < n; ++i) {
     for (int j = i; j > 0 && s[j].lo < s[j - 1].lo; --j) std::swap(s[j], s[j - 1]);
   }
@@ -104,7 +104,7 @@ constexpr void ForEachJoined(Span* s, int n, Emit emit) {
     const i64 lo = s[i].lo;
     i64 hi = s[i].hi;
     for (++i; i < n && s[i].lo <= hi + 1; ++i) hi = std::max(hi, s[i].hi);
-    emit(lo, hi);
+    give(lo, hi);
   }
 }
 
