@@ -57,6 +57,15 @@ const char* ButtonName(Qt::MouseButton b) {
   }
 }
 
+// One of the picture's events, as its handler's name and arguments.
+std::string Describe(QEvent::Type type, Qt::MouseButton button, QPoint at) {
+  switch (type) {
+    case QEvent::MouseButtonPress: return Say("Image1MouseDown(", ButtonName(button), ", ", at.x(), ", ", at.y(), ")");
+    case QEvent::MouseButtonRelease: return Say("Image1MouseUp(", ButtonName(button), ", ", at.x(), ", ", at.y(), ")");
+    default: return Say("Image1MouseMove(", at.x(), ", ", at.y(), ")");
+  }
+}
+
 const char* RezimName(TRezim r) {
   static const char* const kNames[] = {"reCiara", "reObdlznik", "reElipsa", "rePero"};
   return kNames[r];
@@ -324,18 +333,6 @@ void Models::ToPicture(QEvent::Type type, Qt::MouseButton button, QPoint at) {
   pictureLast_ = p;
   if (!repeat) pictureDue_.push_back({type, button, p});
 }
-
-namespace {
-
-std::string Describe(QEvent::Type type, Qt::MouseButton button, QPoint at) {
-  switch (type) {
-    case QEvent::MouseButtonPress: return Say("Image1MouseDown(", ButtonName(button), ", ", at.x(), ", ", at.y(), ")");
-    case QEvent::MouseButtonRelease: return Say("Image1MouseUp(", ButtonName(button), ", ", at.x(), ", ", at.y(), ")");
-    default: return Say("Image1MouseMove(", at.x(), ", ", at.y(), ")");
-  }
-}
-
-}  // namespace
 
 void Models::OnPictureEvent(const PictureEvent& got) {
   const std::string what = Describe(got.type, got.button, got.at);

@@ -4,8 +4,8 @@
 // ones after every action. Each model keeps every piece of state it
 // predicts; what it takes from the controls is their fixed geometry (where a
 // control, a row, a thumb or a scroll bar's part lies for a given value) and,
-// where the timing is the window's own (held repeats), the moment a
-// predicted step comes, which it then checks against its rule.
+// where the timing is the window's own (held repeats, the picture's reports),
+// the moment a predicted step comes, which it then checks against its rule.
 //
 // - Where input goes. Controls with windows of their own (lists, push
 //   buttons, sliders) lie above those without (picture, tool buttons,
