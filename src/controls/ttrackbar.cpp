@@ -94,7 +94,7 @@ void TTrackBar::EndLeftPress() {
 }
 
 void TTrackBar::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || isSliderDown()) {
+  if (e->button() != Qt::LeftButton) {
     QSlider::mousePressEvent(e);
     return;
   }

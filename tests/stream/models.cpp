@@ -188,7 +188,7 @@ void Models::LeftKnownUp() {
   }
   for (Bar& b : bars_) {
     b.pagingDirection = 0;
-    b.dragEnding = b.dragging;
+    b.dragging = b.dragEnding = false;
   }
 }
 
@@ -663,7 +663,6 @@ void Models::ToBar(Bar& b, QEvent::Type type, Qt::MouseButton button, QPoint at)
     b.dragEnding = b.dragging;
     return;
   }
-  if (b.dragging) return;  // a second press without the release: the drag goes on
   b.pagingDirection = 0;
   const QStyleOptionSlider o = SliderOption(*b.bar, b.value);
   const QRect groove = b.bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, b.bar);
