@@ -319,7 +319,7 @@ int main(int argc, char** argv) {
   const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so";
   if (!QFileInfo::exists(plugin)) {
     std::cout << "SKIPPED: Qt's Wayland plugin is not installed (" << plugin.toStdString()
-              << "; scripts/deps.sh installs qt6-wayland)\n";
+              << "; scripts/test.sh installs qt6-wayland)\n";
     return 77;
   }
   return WithXServer({"Xvfb", "xdotool", "weston"}, [&](XServer& server) {

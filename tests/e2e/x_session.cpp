@@ -26,7 +26,7 @@ QString OptionValue(int argc, char** argv, const char* option) {
 int WithXServer(std::initializer_list<const char*> tools, const std::function<int(XServer&)>& tests) {
   for (const char* tool : tools) {
     if (QStandardPaths::findExecutable(tool).isEmpty()) {
-      std::cout << "SKIPPED: " << tool << " is not installed (scripts/deps.sh installs it)\n";
+      std::cout << "SKIPPED: " << tool << " is not installed (scripts/test.sh installs it)\n";
       return 77;
     }
   }
