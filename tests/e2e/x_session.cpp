@@ -44,8 +44,10 @@ QProcessEnvironment SessionEnvironment(const QString& runtimeDir, const QString&
   env.insert("XDG_RUNTIME_DIR", runtimeDir);
   env.remove("QT_FATAL_WARNINGS");
   // A sanitized build reports leaks at exit, also those of the libraries
-  // under Qt; only ours count.
-  env.insert("LSAN_OPTIONS", "suppressions=" + lsanSuppressions + ":print_suppressions=0");
+  // under Qt; only ours count. The full unwinder, as the fast one stops at
+  // the first library built without frame pointers, short of the frames that
+  // name whose leak it is.
+  env.insert("LSAN_OPTIONS", "suppressions=" + lsanSuppressions + ":print_suppressions=0:fast_unwind_on_malloc=0");
   return env;
 }
 
