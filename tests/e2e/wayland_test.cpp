@@ -9,11 +9,12 @@
 // the program with status 0, having printed nothing.
 //
 // Weston draws its pointer wherever it is, also once the X pointer has left
-// its window, and it moves its pointer by the X pointer's motion, from where
-// the X pointer last entered its window: started under the X pointer, it
-// starts out of step. So the X pointer enters weston's window anew at the
-// output's bottom-right corner, where the pointer's image hides nothing that
-// is read, and goes back there before each reading.
+// its window, and moves it by the X pointer's motion from where the X pointer
+// last entered its window: started under the X pointer, it starts out of
+// step. So once weston has drawn its desktop, the X pointer enters weston's
+// window anew at the output's bottom-right corner, where the pointer's image
+// hides nothing that is read; it goes back there before each reading, and
+// the first click waits until weston shows the pointer over the window.
 //
 //   wayland_test --program <path of sketchpad>
 //
