@@ -32,6 +32,10 @@ class TTrackBar : public QSlider {
   // (controls/mouserouter.h: at the first event of the window showing the
   // left button up, say). With no event at all, paging goes on to the
   // pointer.
+  //
+  // Drawn by the application's style as it draws the slider's state (value,
+  // focus, the thumb held), the same however often that state was drawn
+  // before.
   explicit TTrackBar(QWidget* parent = nullptr);
   ~TTrackBar() override;
 
@@ -60,6 +64,7 @@ class TTrackBar : public QSlider {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
   bool event(QEvent* e) override;
 
  private:
