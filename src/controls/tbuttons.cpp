@@ -1,9 +1,81 @@
 #include "controls/tbuttons.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyleOptionToolButton>
+
+#include "controls/mouserouter.h"
+
+namespace {
+
+// A left release off the button with no button held: Qt's buttons let go of
+// their press there, clicking nothing.
+template <typename Release>
+void ReleaseOff(Release release) {
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1), Qt::LeftButton, Qt::NoButton,
+                 Qt::NoModifier);
+  release(&up);
+}
+
+}  // namespace
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
   connect(this, &QAbstractButton::clicked, this, [this] { emit OnClick(this); });
+}
+
+void TButton::Click() {
+  click();
+  EndMousePress();
+}
+
+void TButton::EndMousePress() {
+  if (!mouseHeld_) return;
+  mouseHeld_ = false;
+  ReleaseOff([this](QMouseEvent* up) { QPushButton::mouseReleaseEvent(up); });
+}
+
+void TButton::mousePressEvent(QMouseEvent* e) {
+  QPushButton::mousePressEvent(e);
+  if (e->button() == Qt::LeftButton && isDown()) mouseHeld_ = true;
+}
+
+void TButton::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) mouseHeld_ = false;
+  QPushButton::mouseReleaseEvent(e);
+}
+
+void TButton::keyPressEvent(QKeyEvent* e) {
+  // Qt's push button clicks at Return and Enter only as a dialog's default.
+  if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
+    QPushButton::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+  if (!e->isAutoRepeat()) Click();
+}
+
+void TButton::keyReleaseEvent(QKeyEvent* e) {
+  // Space clicks at its release a button it put down.
+  const bool clicks = (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select) && !e->isAutoRepeat() && isDown();
+  QPushButton::keyReleaseEvent(e);
+  if (clicks) EndMousePress();
+}
+
+void TButton::focusOutEvent(QFocusEvent* e) {
+  // Qt's button only looks up then, and goes down again under the held
+  // pointer's next move.
+  QPushButton::focusOutEvent(e);
+  if (e->reason() != Qt::PopupFocusReason) EndMousePress();
+}
+
+bool TButton::event(QEvent* e) {
+  if (e->type() == MouseRouter::LeftCaptureLost()) {
+    EndMousePress();
+    return true;
+  }
+  // The left press ends when its window's router says so.
+  if (e->type() == QEvent::Show) MouseRouter::Of(*window());
+  return QPushButton::event(e);
 }
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
@@ -21,6 +93,11 @@ void TSpeedButton::setGroupIndex(int g) {
   if (isChecked()) ReleaseOthers();
 }
 
+void TSpeedButton::Click() {
+  click();
+  EndMousePress();
+}
+
 void TSpeedButton::nextCheckState() {
   // A grouped button is put down by a click, never up: its group always has
   // one button down.
@@ -36,6 +113,31 @@ void TSpeedButton::ReleaseOthers() {
   for (TSpeedButton* other : parentWidget()->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly)) {
     if (other != this && other->groupIndex_ == groupIndex_) other->setChecked(false);
   }
+}
+
+void TSpeedButton::EndMousePress() {
+  if (!mouseHeld_) return;
+  mouseHeld_ = false;
+  ReleaseOff([this](QMouseEvent* up) { QToolButton::mouseReleaseEvent(up); });
+}
+
+void TSpeedButton::mousePressEvent(QMouseEvent* e) {
+  QToolButton::mousePressEvent(e);
+  if (e->button() == Qt::LeftButton && isDown()) mouseHeld_ = true;
+}
+
+void TSpeedButton::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) mouseHeld_ = false;
+  QToolButton::mouseReleaseEvent(e);
+}
+
+bool TSpeedButton::event(QEvent* e) {
+  if (e->type() == MouseRouter::LeftCaptureLost()) {
+    EndMousePress();
+    return true;
+  }
+  if (e->type() == QEvent::Show) MouseRouter::Of(*window());
+  return QToolButton::event(e);
 }
 
 void TSpeedButton::initStyleOption(QStyleOptionToolButton* option) const {
