@@ -264,8 +264,9 @@ namespace {
 constexpr std::array<std::string_view, 18> kKindNames = {
     "press", "release", "move",         "move-by", "tool", "pen",   "fill", "slider", "eraser",
     "clear", "resize",  "lose-capture", "close",   "key",  "wheel", "hold", "type",   "wait"};
-constexpr std::array<std::string_view, kKeyNames> kKeyWords = {"up",     "down",     "left",  "right", "home",   "end",
-                                                               "pageup", "pagedown", "space", "tab",   "backtab"};
+constexpr std::array<std::string_view, kKeyNames> kKeyWords = {"up",      "down",   "left",     "right",       "home",
+                                                               "end",     "pageup", "pagedown", "space",       "tab",
+                                                               "backtab", "return", "enter",    "keypad-enter"};
 constexpr std::array<std::string_view, 5> kButtonNames = {"left", "right", "middle", "extra1", "extra2"};
 constexpr std::array<std::string_view, 4> kModifierNames = {"shift", "ctrl", "alt", "meta"};
 constexpr std::array<std::string_view, 4> kToolNames = {"line", "rectangle", "ellipse", "pen"};
@@ -442,7 +443,8 @@ std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
     case Kind::Key: {
       if (w.size() == 3 && !AddModifiers(w[1], a.modifiers)) return "unknown modifier in '" + std::string(w[1]) + "'";
       a.index = (w.size() == 2 || w.size() == 3) ? IndexOf(kKeyWords, w.back()) : -1;
-      return a.index < 0 ? "expected a key (up, down, left, right, home, end, pageup, pagedown, space, tab, backtab)"
+      return a.index < 0 ? "expected a key (up, down, left, right, home, end, pageup, pagedown, space, tab, backtab, "
+                           "return, enter, keypad-enter)"
                          : "";
     }
     case Kind::Wheel:

@@ -40,8 +40,23 @@ enum class Kind : std::uint8_t {
 
 // The keys a Key action can press, in the order of its index (the text
 // form's words and the driver's Qt keys follow it).
-enum class KeyName : std::uint8_t { Up, Down, Left, Right, Home, End, PageUp, PageDown, Space, Tab, Backtab };
-inline constexpr int kKeyNames = int(KeyName::Backtab) + 1;
+enum class KeyName : std::uint8_t {
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Space,
+  Tab,
+  Backtab,
+  Return,       // the main keyboard's
+  Enter,        // Qt's Enter key, as a keyboard without a keypad may send it
+  KeypadEnter,  // the keypad's
+};
+inline constexpr int kKeyNames = int(KeyName::KeypadEnter) + 1;
 
 // Keyboard modifiers held with a mouse event, as bits.
 enum Modifier : std::uint8_t { kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8 };
@@ -115,7 +130,8 @@ std::vector<std::uint8_t> Encode(const Stream& s);
 //   slider pen 13 keys              slider eraser 40 drag   slider pen 2 click
 //   eraser mouse                    clear keys         resize 800 600
 //   lose-capture                    close
-//   key down    key shift+ctrl tab  wheel -2          hold pen 30 200
+//   key down    key shift+ctrl tab  key return  key keypad-enter  wheel -2
+//   hold pen 30 200
 //   type clTe   (the first letters of an entry's name, case as written)
 //   wait 300
 std::string ToText(const Action& a);

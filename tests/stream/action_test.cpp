@@ -39,6 +39,8 @@ TEST(Binary, BytesMeanWhatTheFormatSays) {
       {{0x0B, 0xFF, 0x03}, "lose-capture\nclose\nmove-by 0 0\n"},
       {{0x10, 0x31, 0x11, 0x08, 0x12, 0x00, 0x12, 0x08, 0x13, 0x01, 0x1D, 0xC8},
        "key shift+ctrl down\nkey space\nwheel -4\nwheel 4\nhold eraser 30 200\n"},
+      // The keys after Backtab, and a key's index taken modulo their count.
+      {{0x10, 0x0B, 0x10, 0x1D, 0x11, 0x0E}, "key return\nkey shift keypad-enter\nkey up\n"},
       // An entry and how many of its letters: the 4 of clTeal, the 6 of
       // clMenuBar (which are clMenu's), clWhite's 7 of 7 (the count taken
       // modulo the name's length); milliseconds.
@@ -79,6 +81,9 @@ const char* const kEveryKind =
     "lose-capture\n"
     "key ctrl+meta pageup\n"
     "key backtab\n"
+    "key return\n"
+    "key alt enter\n"
+    "key keypad-enter\n"
     "wheel -4\n"
     "wheel 0\n"
     "hold pen 1 255\n"
@@ -94,7 +99,7 @@ TEST(Text, ReadsWhatItWritesForEveryKind) {
   std::string error;
   const auto s = stream::ParseText(kEveryKind, &error);
   ASSERT_TRUE(s) << error;
-  EXPECT_EQ(s->size(), 33u);
+  EXPECT_EQ(s->size(), 36u);
   EXPECT_EQ(stream::ToText(*s), kEveryKind);
   EXPECT_EQ(stream::Decode(stream::Encode(*s)), *s);
 }

@@ -318,6 +318,16 @@ std::vector<PlantCase> Cases() {
                       });
                     },
                     "key pagedown", "ColorListBox2's click left the brush at"},
+          // zmaz has the focus when the window opens.
+          PlantCase{"PushButtonDeafToEnter", "move 10 10", nullptr,
+                    [](TForm1& f) {
+                      new Planted(f.zmaz, [](QObject*, QEvent* e) {
+                        if (e->type() != QEvent::KeyPress) return false;
+                        const int key = static_cast<QKeyEvent*>(e)->key();
+                        return key == Qt::Key_Return || key == Qt::Key_Enter;
+                      });
+                    },
+                    "key keypad-enter", "zmaz clicked 0 times, the model 1"},
           PlantCase{"PressNeverReachesThePicture", kFillRed, [](TForm1& f) { f.Image1->blockSignals(true); }, nullptr,
                     "press left 150 150", "Image1MouseDown(mbLeft, 150, 150) never came"},
           // The list's top row is the model's own.

@@ -292,12 +292,16 @@ void Driver::Perform(const Action& a) {
       break;
     }
     case Kind::Key: {
-      static constexpr Qt::Key kKeys[] = {Qt::Key_Up,    Qt::Key_Down, Qt::Key_Left,   Qt::Key_Right,
-                                          Qt::Key_Home,  Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown,
-                                          Qt::Key_Space, Qt::Key_Tab,  Qt::Key_Backtab};
+      static constexpr Qt::Key kKeys[] = {
+          Qt::Key_Up,       Qt::Key_Down,  Qt::Key_Left, Qt::Key_Right,   Qt::Key_Home,   Qt::Key_End,   Qt::Key_PageUp,
+          Qt::Key_PageDown, Qt::Key_Space, Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Enter};
       static_assert(std::size(kKeys) == kKeyNames);
+      const int key = std::clamp(a.index, 0, kKeyNames - 1);
+      // The keypad's keys come with the keypad's modifier.
+      const Qt::KeyboardModifiers keypad =
+          key == int(KeyName::KeypadEnter) ? Qt::KeypadModifier : Qt::KeyboardModifiers();
       QWidget* focus = QApplication::focusWidget();
-      SendKey(focus ? focus : &f, kKeys[std::clamp(a.index, 0, kKeyNames - 1)], ToQt(a.modifiers));
+      SendKey(focus ? focus : &f, kKeys[key], ToQt(a.modifiers) | keypad);
       break;
     }
     case Kind::Wheel: Wheel(std::clamp(a.index, -kMaxNotches, kMaxNotches)); break;

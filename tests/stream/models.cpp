@@ -102,6 +102,7 @@ Models::Models(TForm1& form)
     : form_(form),
       lists_{{form.ColorListBox1, graphics::clNone, -1}, {form.ColorListBox2, graphics::clBlack, 0}},
       bars_{{form.TrackBar1, 5}, {form.TrackBar2, 1}},
+      pushes_{Push(form.zmaz), Push(form.guma)},
       toolDown_(form.Ciara) {
   // Connected after the window's handlers: each runs on what the handler
   // left behind.
@@ -133,13 +134,7 @@ Models::Models(TForm1& form)
     QObject::connect(b.bar, &QAbstractSlider::valueChanged, &context_, [&b](int) { ++b.valueChanges; });
     QObject::connect(b.bar, &TTrackBar::OnChange, &context_, [this, &b](QObject*) { OnBarChange(b); });
   }
-  // The push buttons' clicks are taken as they come (no model of theirs).
-  QObject::connect(form.guma, &TButton::OnClick, &context_, [this](QObject*) {
-    drawing_.brushColor = drawing_.penColor = graphics::clBlack;
-    drawing_.penWidth = bars_[1].value;
-  });
-  QObject::connect(form.zmaz, &TButton::OnClick, &context_,
-                   [this](QObject*) { drawing_.brushColor = graphics::clBlack; });
+  for (Push& p : pushes_) QObject::connect(p.button, &TButton::OnClick, &context_, [&p](QObject*) { ++p.clicks; });
 }
 
 // ---------------------------------------------------------------------------
@@ -190,6 +185,8 @@ void Models::LeftKnownUp() {
     b.pagingDirection = 0;
     b.dragging = b.dragEnding = false;
   }
+  for (Push& p : pushes_) p.held = false;
+  toolPressed_ = nullptr;
 }
 
 void Models::Observe(const Input& in) {
@@ -209,6 +206,8 @@ void Models::Observe(const Input& in) {
       return;
     }
     case Input::Key:
+      for (Push& p : pushes_)
+        if (in.target == p.button && in.text.isEmpty()) PushKey(p, in.key, in.modifiers);
       for (List& l : lists_) {
         if (in.target != l.list) continue;
         if (in.text.isEmpty()) {
@@ -307,6 +306,8 @@ void Models::Route(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons h
     if (target == l.list) ToList(l, byCapture ? capturePart_ : PartAt(l, at), type, button, held, at);
   for (Bar& b : bars_)
     if (target == b.bar) ToBar(b, type, button, at - InWindow(b.bar, form_).topLeft());
+  for (Push& p : pushes_)
+    if (target == p.button) ToPush(p, type, button, at - p.button->pos());
   auto* tool = qobject_cast<TSpeedButton*>(target);
   if (tool && button == Qt::LeftButton) {
     if (type == QEvent::MouseButtonPress) toolPressed_ = tool;
@@ -714,6 +715,45 @@ void Models::OnBarChange(Bar& b) {
 }
 
 // ---------------------------------------------------------------------------
+// The push buttons. Where a button takes a press is its geometry; whether
+// it is held, and its clicks, the model's.
+
+void Models::ToPush(Push& p, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+  if (button != Qt::LeftButton) return;
+  const bool overBevel = PushButtonBevel(*p.button).contains(at);
+  if (type == QEvent::MouseButtonPress) p.held = overBevel;
+  if (type != QEvent::MouseButtonRelease) return;
+  if (p.held && overBevel) PushClicked(p);
+  p.held = false;
+}
+
+void Models::PushKey(Push& p, int key, Qt::KeyboardModifiers modifiers) {
+  switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: PushClicked(p); break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier))) p.held = false;
+      break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: p.held = false; break;
+    default: break;
+  }
+}
+
+void Models::PushClicked(Push& p) {
+  ++p.expectedClicks;
+  p.held = false;
+  drawing_.brushColor = graphics::clBlack;
+  if (p.button != form_.guma) return;
+  drawing_.penColor = graphics::clBlack;
+  drawing_.penWidth = bars_[1].value;
+}
+
+// ---------------------------------------------------------------------------
 // What is compared after every action.
 
 void Models::CheckDrawing() {
@@ -790,6 +830,11 @@ std::vector<std::string> Models::Check() {
     if (b.onChanges != b.valueChanges)
       Fault(Say(name, " raised OnChange ", b.onChanges, " times for ", b.valueChanges, " new values"));
     b.onChanges = b.valueChanges = 0;
+  }
+  for (Push& p : pushes_) {
+    if (p.clicks != p.expectedClicks)
+      Fault(Say(Name(p.button), " clicked ", p.clicks, " times, the model ", p.expectedClicks));
+    p.clicks = p.expectedClicks = 0;
   }
   CheckDrawing();
   if (form_.isVisible()) CheckToolLooks();

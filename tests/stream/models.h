@@ -69,6 +69,15 @@
 //   the mouse follows the pointer, held where it was taken: each new value is
 //   one whose thumb lies nearest (to a pixel) to where the pointer puts it.
 //   OnChange fires once per new value, never otherwise.
+// - The push buttons: a left press on a button (where the style puts its
+//   bevel) holds it, and its release over the bevel clicks it; a key that
+//   clicks (Space, Return, Enter, the keypad's Enter) clicks the button it
+//   goes to once. A held press ends, clicking nothing, at a release
+//   elsewhere, when the left button is known to be up, when the button is
+//   clicked otherwise, and when the focus leaves it (Tab and Shift+Tab
+//   without Ctrl or Alt, the arrow keys: a push button walks the focus
+//   on). The clear button clicked makes a black brush, the eraser a black
+//   pen as wide as the eraser-width slider and a black brush.
 // - The tool buttons: a left press and its release over the same button put
 //   it down and the others up, and select its tool. In every grabbed frame
 //   exactly one button looks down (the style's look of a button that is
@@ -84,8 +93,7 @@
 //   the action ends. A pen list click sets the pen's colour to the list's
 //   Selected, a fill list click the brush's; each new value of the pen-width
 //   slider a white pen of that width; the eraser a black pen as wide as the
-//   eraser-width slider and a black brush; clear a black brush. (The push
-//   buttons' clicks are taken as they come.)
+//   eraser-width slider and a black brush; clear a black brush.
 #pragma once
 
 #include <QObject>
@@ -102,6 +110,7 @@
 #include "graphics/color.h"
 
 class QScrollBar;
+class TButton;
 class TColorListBox;
 class TSpeedButton;
 class TTrackBar;
@@ -174,6 +183,13 @@ class Models {
     int valueChanges = 0, onChanges = 0;
   };
 
+  struct Push {
+    explicit Push(TButton* b) : button(b) {}
+    TButton* button;
+    bool held = false;  // by a left press of the mouse
+    int expectedClicks = 0, clicks = 0;
+  };
+
   // One of the picture's events: Image1MouseDown, Image1MouseMove or
   // Image1MouseUp, with its button (none for a move) and position.
   struct PictureEvent {
@@ -227,6 +243,10 @@ class Models {
   QRect Thumb(const Bar& b, int value) const;
   bool MayPage(const Bar& b, int next) const;
   void OnBarChange(Bar& b);
+  // Push buttons.
+  void ToPush(Push& p, QEvent::Type type, Qt::MouseButton button, QPoint at);
+  void PushKey(Push& p, int key, Qt::KeyboardModifiers modifiers);
+  void PushClicked(Push& p);
   void EndDrags();
   void CheckDrawing();
   void CheckToolLooks();
@@ -236,6 +256,7 @@ class Models {
   QObject context_;
   List lists_[2];
   Bar bars_[2];
+  Push pushes_[2];
   QPoint last_{-1000000, -1000000};
   // For each held button whose press the window got, where the press went
   // (null: the window itself). The left's is the left capture.

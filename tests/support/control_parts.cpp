@@ -1,6 +1,7 @@
 #include "control_parts.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 
@@ -11,6 +12,13 @@ QRect ShownPartOfRow(const QListWidget& list, int row) {
 QPoint RowPoint(QListWidget& list, int row) {
   if (ShownPartOfRow(list, row).isEmpty()) list.scrollToItem(list.item(row));
   return ShownPartOfRow(list, row).center();
+}
+
+QRect PushButtonBevel(const QPushButton& button) {
+  QStyleOptionButton o;
+  o.initFrom(&button);
+  o.text = button.text();
+  return button.style()->subElementRect(QStyle::SE_PushButtonBevel, &o, &button);
 }
 
 namespace {
