@@ -244,9 +244,8 @@ void TColorListBox::Press(QMouseEvent* e) {
   // Only the left button picks.
   if (e->button() != Qt::LeftButton) return;
   tracking_ = true;
-  const int row = RowAt(e->position().toPoint());
-  clickOnRelease_ = row >= 0 && row == ItemIndex();
-  Pick(row);
+  clickOnRelease_ = true;
+  Pick(RowAt(e->position().toPoint()));
 }
 
 void TColorListBox::mousePressEvent(QMouseEvent* e) { Press(e); }

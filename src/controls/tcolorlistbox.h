@@ -78,9 +78,12 @@ class TColorListBox : public QListWidget {
 
  signals:
   // Once for every change of the highlighted entry made by the user with the
-  // mouse, the keyboard or the wheel, and once more at the release of a left
-  // click inside the list when the press was on the entry already
-  // highlighted and nothing has changed the highlight since. Never for a
+  // mouse, the keyboard or the wheel, and once at the release over the rows'
+  // area (the rows, and the strip below the last one that shows once the
+  // list is scrolled to its end) of every left press there that has changed
+  // no highlight: a press on the entry already highlighted, or on the
+  // strip, with nothing changing the highlight since. Presses on the scroll
+  // bar, and releases outside the rows' area, click nothing. Never for a
   // change made by the program. Only the left button picks entries, and the
   // user cannot clear the highlight.
   void OnClick(QObject* Sender);
@@ -115,5 +118,5 @@ class TColorListBox : public QListWidget {
   graphics::TColor color_ = graphics::clWindow;
   int swatchWidth_ = 30;
   bool tracking_ = false;        // a left press in the list has not been released
-  bool clickOnRelease_ = false;  // it was on the highlighted entry, which has not changed since
+  bool clickOnRelease_ = false;  // and it has changed no highlight
 };

@@ -281,6 +281,96 @@ INSTANTIATE_TEST_SUITE_P(Presses, PartlyShownRow,
                                                            2}),
                          [](const ::testing::TestParamInfo<PartlyShownCase>& c) { return std::string(c.param.name); });
 
+// The strip below the last row, shown once the list is scrolled to its end,
+// is part of the rows' area: a left press there that changes no highlight
+// clicks at its release over the rows, whether an entry is highlighted or
+// none; released elsewhere, it clicks nothing.
+struct StripCase {
+  const char* name;
+  TColor start;
+  // What the hand does, from a point `p` on the strip; `row` is a point on
+  // the last row, `bar` one on the scroll bar's handle, in the viewport's
+  // coordinates.
+  std::function<void(MouseDriver&, QPoint p, QPoint row, QPoint bar)> act;
+  int clicks;
+  TColor after;
+};
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
+
+class Strip : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(Strip, ClicksWhenReleasedOverTheRowsUnchanged) {
+  PartlyShownList shown;
+  TColorListBox& list = *shown.list;
+  list.setSelected(GetParam().start);
+  list.scrollToBottom();
+  const QRect strip = StripBelowTheLastRow(list);
+  ASSERT_FALSE(strip.isEmpty());
+  int clicks = 0;
+  QObject::connect(&list, &TColorListBox::OnClick, [&](QObject*) { ++clicks; });
+  QScrollBar& bar = *list.verticalScrollBar();
+  const QPoint onBar = list.viewport()->mapFrom(
+      &shown.window, bar.mapTo(&shown.window, ScrollBarPart(bar, bar.value(), QStyle::SC_ScrollBarSlider).center()));
+  MouseDriver mouse(list.viewport());
+  mouse.SetStep(10);
+  const QPoint p = strip.center();
+  mouse.Move(p);
+  GetParam().act(mouse, p, RowPoint(list, list.count() - 1), onBar);
+  EXPECT_EQ(clicks, GetParam().clicks);
+  EXPECT_EQ(list.Selected(), GetParam().after);
+  EXPECT_EQ(bar.value(), bar.maximum());
+}
+
+void Click(MouseDriver& m, QPoint p) {
+  m.Press(Qt::LeftButton, p);
+  m.Release(Qt::LeftButton, p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, Strip,
+    ::testing::Values(StripCase{"NothingHighlighted", clNone,
+                                [](MouseDriver& m, QPoint p, QPoint, QPoint) { Click(m, p); }, 1, clNone},
+                      StripCase{"AnEntryHighlighted", clRed,
+                                [](MouseDriver& m, QPoint p, QPoint, QPoint) { Click(m, p); }, 1, clRed},
+                      StripCase{"DoubleClick", clRed,
+                                [](MouseDriver& m, QPoint p, QPoint, QPoint) {
+                                  m.SetStep(10);
+                                  Click(m, p);
+                                  Click(m, p);
+                                },
+                                2, clRed},
+                      StripCase{"RightClick", clRed,
+                                [](MouseDriver& m, QPoint p, QPoint, QPoint) {
+                                  m.Press(Qt::RightButton, p);
+                                  m.Release(Qt::RightButton, p);
+                                },
+                                0, clRed},
+                      StripCase{"ReleasedOutsideTheList", clRed,
+                                [](MouseDriver& m, QPoint p, QPoint, QPoint) {
+                                  m.Press(Qt::LeftButton, p);
+                                  m.Move(p + QPoint(-60, 0));
+                                  m.Release(Qt::LeftButton, p + QPoint(-60, 0));
+                                },
+                                0, clRed},
+                      StripCase{"ReleasedOverTheScrollBar", clRed,
+                                [](MouseDriver& m, QPoint p, QPoint, QPoint bar) {
+                                  m.Press(Qt::LeftButton, p);
+                                  m.Move(bar);
+                                  m.Release(Qt::LeftButton, bar);
+                                },
+                                0, clRed},
+                      // The row the held button moves over is picked: that
+                      // click is the press's one.
+                      StripCase{"MovedOntoARow", clRed,
+                                [](MouseDriver& m, QPoint p, QPoint row, QPoint) {
+                                  m.Press(Qt::LeftButton, p);
+                                  m.Move(row);
+                                  m.Move(p);
+                                  m.Release(Qt::LeftButton, p);
+                                },
+                                1, clForm}),
+    [](const ::testing::TestParamInfo<StripCase>& c) { return std::string(c.param.name); });
+
 // Each key that moves the frame scrolls the list just far enough to show its
 // entry whole: down the list the top row follows only once the entry passes
 // the last whole row; back up it stays until the entry passes the top.

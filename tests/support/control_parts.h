@@ -17,6 +17,10 @@ class QSlider;
 // when none of it shows.
 QRect ShownPartOfRow(const QListWidget& list, int row);
 
+// The strip of the list's viewport below its last row, in the viewport's
+// coordinates: empty unless the list is scrolled far enough down to show it.
+QRect StripBelowTheLastRow(const QListWidget& list);
+
 // The centre of the part of `row` the list shows. Only when none of it shows
 // is the list first scrolled (by the program) to bring the row into view.
 QPoint RowPoint(QListWidget& list, int row);
