@@ -328,6 +328,16 @@ std::vector<PlantCase> Cases() {
                       });
                     },
                     "key keypad-enter", "zmaz clicked 0 times, the model 1"},
+          // The release on the strip below the pen list's last row lost.
+          PlantCase{"ListWithNoStripClick", "move 10 10", nullptr,
+                    [](TForm1& f) {
+                      TColorListBox* list = f.ColorListBox1;
+                      new Planted(list->viewport(), [list](QObject*, QEvent* e) {
+                        if (e->type() != QEvent::MouseButtonRelease) return false;
+                        return StripBelowTheLastRow(*list).contains(static_cast<QMouseEvent*>(e)->position().toPoint());
+                      });
+                    },
+                    "strip pen", "ColorListBox1 clicked 0 times, the model 1"},
           PlantCase{"PressNeverReachesThePicture", kFillRed, [](TForm1& f) { f.Image1->blockSignals(true); }, nullptr,
                     "press left 150 150", "Image1MouseDown(mbLeft, 150, 150) never came"},
           // The list's top row is the model's own.

@@ -153,6 +153,29 @@ void Driver::HoldGroove(TTrackBar* bar, int value, int ms) {
   Release(Qt::LeftButton, p, 0);
 }
 
+void Driver::ClickStrip(TColorListBox* list) {
+  MoveTo(ToPicture(list->viewport(), list->viewport()->rect().center()));
+  const QScrollBar* bar = list->verticalScrollBar();
+  for (int guard = 0; bar->value() < bar->maximum() && guard < kColorEntries; ++guard) {
+    const int top = bar->value();
+    Wheel(-1);
+    if (bar->value() == top) break;
+  }
+  const QRect strip = StripBelowTheLastRow(*list);
+  const QRect rows = list->viewport()->rect();
+  ClickOn(list->viewport(), strip.isEmpty() ? QPoint(rows.center().x(), rows.bottom()) : strip.center());
+}
+
+void Driver::HoldBar(TColorListBox* list, int top, int ms) {
+  const QScrollBar* bar = list->verticalScrollBar();
+  const int at = std::clamp(top, bar->minimum(), bar->maximum());
+  const QPoint p = ToPicture(bar, ScrollBarPart(*bar, at, QStyle::SC_ScrollBarSlider).center());
+  MoveTo(p);
+  Press(Qt::LeftButton, p, 0, false);
+  QTest::qWait(ms);
+  Release(Qt::LeftButton, p, 0);
+}
+
 void Driver::Type(QWidget* target, std::string_view letters) {
   const qint64 interval = QApplication::keyboardInputInterval();
   for (const char letter : letters) {
@@ -317,6 +340,12 @@ void Driver::Perform(const Action& a) {
       break;
     }
     case Kind::Wait: QTest::qWait(std::clamp(a.ms, 0, kMaxHoldMs)); break;
+    case Kind::Strip: ClickStrip(a.list == ListName::Pen ? f.ColorListBox1 : f.ColorListBox2); break;
+    case Kind::BarHold:
+      HoldBar(a.list == ListName::Pen ? f.ColorListBox1 : f.ColorListBox2, std::clamp(a.index, 0, kColorEntries - 1),
+              std::clamp(a.ms, 0, kMaxHoldMs));
+      break;
+    case Kind::Reader: break;
     case Kind::Close:
       f.close();
       closed_ = true;

@@ -118,6 +118,15 @@ class Driver {
   //   search; the driver keeps a letter from coming near the interval's end
   //   (it waits past it), so whether it goes on is never in doubt.
   // - Wait: the window runs for the milliseconds, no input coming.
+  // - Strip: the pointer goes over the list's rows and turns the wheel a
+  //   notch at a time towards the list's end until it is there (or a notch
+  //   scrolls no more), then clicks the left button in the middle of the
+  //   strip below the last row (where none shows, on the rows' bottom edge).
+  // - BarHold: the pointer moves to the list's scroll bar, where the middle
+  //   of its handle would stand with the row on top (within what the list
+  //   can scroll to), the left button is pressed there, held for the
+  //   milliseconds while the window runs, and let go. The driver's lists,
+  //   like its sliders, repeat a held press after 20 ms and every 2 ms.
   void Perform(const Action& a);
   void Run(const Stream& s) {
     for (const Action& a : s) Perform(a);
@@ -139,6 +148,8 @@ class Driver {
   void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void Wheel(int notches);
   void HoldGroove(TTrackBar* bar, int value, int ms);
+  void ClickStrip(class TColorListBox* list);
+  void HoldBar(class TColorListBox* list, int top, int ms);
   void Type(QWidget* target, std::string_view letters);
   // Wheel notches over the list's rows until some of `row` shows.
   void WheelIntoView(class TColorListBox* list, int row);

@@ -455,8 +455,8 @@ void Models::ToList(List& l, ListPart part, QEvent::Type type, Qt::MouseButton b
     case QEvent::MouseButtonPress: {
       if (button != Qt::LeftButton) return;
       l.tracking = true;
+      l.clickOnRelease = true;
       const int row = RowAt(l, at);
-      l.clickOnRelease = row >= 0 && row == l.highlighted;
       if (row >= 0) Pick(l, row);
       return;
     }

@@ -36,9 +36,10 @@
 //   frame is on the first entry while none is. A left press on a row
 //   highlights it where it stands; while the left button holds the list,
 //   moving over a row, or a wheel notch bringing one under the pointer,
-//   highlights it; the release clicks once more only when the press was on
-//   the entry already highlighted and nothing changed the highlight since,
-//   and it happens over the rows. Keys: Up, PageUp, Home up from the frame
+//   highlights it; a left press on the rows' area (a row, or the strip
+//   below the last one that shows once the list is at its end) that has
+//   changed no highlight, nor has anything since, clicks at its release
+//   over that area. Keys: Up, PageUp, Home up from the frame
 //   (1, a page of the rows shown whole less one, to the first); Down,
 //   PageDown, End down; Space highlights the frame's entry. Typed letters
 //   search: within the keyboard interval of the letter before they add to
