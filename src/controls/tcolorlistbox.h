@@ -34,7 +34,16 @@
 // shows whole, less one. The left button's hold on the list (and on its
 // scroll bar) ends at the left release, and when the window's router tells
 // the list the left capture is lost without it (controls/mouserouter.h).
-// The scroll bar has no menu, and only its left button acts.
+// The scroll bar has no menu, and only its left button acts. A left press
+// on it beside the handle pages by whole pages (the rows shown whole) at
+// once and, held, again after a first delay and then every interval,
+// towards the pointer only: each page is taken only while the pointer lies
+// on the page area pressed, beyond the handle, and where the page leaves
+// the handle short of the pointer or under it. So the handle never passes
+// the pointer; held still, the press waits once the handle is under it, and
+// pages on when the pointer moves on beyond the handle. A press on an arrow
+// steps a row, held likewise; a move off the part pressed stops the steps,
+// a move back steps at once and goes on.
 // Desktop colours (the entries', Color()'s, highlight and text) are those of
 // the application's palette at the time of painting.
 #pragma once
@@ -72,6 +81,10 @@ class TColorListBox : public QListWidget {
   // Width of each row's swatch in pixels.
   int SwatchWidth() const { return swatchWidth_; }
   void setSwatchWidth(int w);
+
+  // The delays of a held press on the scroll bar, in milliseconds: before
+  // the first repeated step (500 at first) and between the later ones (50).
+  void SetRepeatDelays(int firstMs, int nextMs);
 
   // Qt's search for typed letters, then the framed entry scrolled into view.
   void keyboardSearch(const QString& search) override;

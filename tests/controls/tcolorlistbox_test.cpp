@@ -440,8 +440,9 @@ TEST(ColorListScrolling, AHoldWhoseReleaseWasLostPicksNoMore) {
 }
 
 // The scroll bar: the left button pages and steps, and its held repeat goes
-// on by whole pages to the end; other buttons do nothing, not even stop a
-// repeat; the hold ends at the left release, whatever else is held, and as
+// on by whole pages towards the pointer (here at the far end of the page
+// area, so to the end of the list); other buttons do nothing, not even stop
+// a repeat; the hold ends at the left release, whatever else is held, and as
 // soon as the window shows the left button up without that release.
 struct ScrollBarCase {
   const char* name;
@@ -512,6 +513,59 @@ INSTANTIATE_TEST_SUITE_P(
                                       m.Release(Qt::LeftButton, p);
                                     }}),
     [](const ::testing::TestParamInfo<ScrollBarCase>& c) { return std::string(c.param.name); });
+
+// A press held on the page area pages by whole pages until the handle
+// reaches the pointer, never past it, and waits there; when the pointer
+// moves on beyond the handle it pages on towards it, and stops again under
+// it. Both ways.
+TEST(ColorListScrolling, AHeldPageStopsUnderThePointer) {
+  PartlyShownList shown;
+  TColorListBox& list = *shown.list;
+  list.SetRepeatDelays(20, 2);
+  QScrollBar& bar = *list.verticalScrollBar();
+  for (const bool down : {true, false}) {
+    SCOPED_TRACE(down ? "down" : "up");
+    bar.setValue(down ? bar.minimum() : bar.maximum());
+    const QRect area =
+        ScrollBarPart(bar, bar.value(), down ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage);
+    // A third of the way along the page area, then two thirds.
+    const int x = area.center().x();
+    const QPoint first(x, down ? area.top() + area.height() / 3 : area.bottom() - area.height() / 3);
+    const QPoint second(x, down ? area.top() + 2 * area.height() / 3 : area.bottom() - 2 * area.height() / 3);
+    QPoint pointer = first;
+    std::vector<int> seen;
+    auto passed = [&](int v) {
+      const QRect handle = ScrollBarPart(bar, v, QStyle::SC_ScrollBarSlider);
+      return down ? handle.top() > pointer.y() : handle.bottom() < pointer.y();
+    };
+    auto under = [&] { return ScrollBarPart(bar, bar.value(), QStyle::SC_ScrollBarSlider).contains(pointer); };
+    const QMetaObject::Connection watch = QObject::connect(&bar, &QScrollBar::valueChanged, [&](int v) {
+      EXPECT_FALSE(passed(v)) << "the handle at " << v << " passed y " << pointer.y();
+      seen.push_back(v);
+    });
+    MouseDriver mouse(&bar);
+    mouse.Move(first);
+    mouse.Press(Qt::LeftButton, first);
+    EXPECT_TRUE(QTest::qWaitFor(under, 5000));
+    const int reached = bar.value();
+    QTest::qWait(200);
+    EXPECT_EQ(bar.value(), reached) << "held still, it pages no more";
+    pointer = second;
+    mouse.Move(second);
+    EXPECT_TRUE(QTest::qWaitFor(under, 5000));
+    QTest::qWait(200);
+    EXPECT_TRUE(under());
+    mouse.Release(Qt::LeftButton, second);
+    QObject::disconnect(watch);
+    const int page = bar.pageStep();
+    int at = down ? bar.minimum() : bar.maximum();
+    for (const int v : seen) {
+      at = down ? std::min(at + page, bar.maximum()) : std::max(at - page, bar.minimum());
+      EXPECT_EQ(v, at) << "by whole pages";
+    }
+    EXPECT_GT(seen.size(), 1u);
+  }
+}
 
 // The other buttons alone do nothing on the scroll bar.
 TEST(ColorListScrolling, OnlyTheLeftButtonMovesTheScrollBar) {
