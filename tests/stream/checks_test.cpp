@@ -338,6 +338,21 @@ std::vector<PlantCase> Cases() {
                       });
                     },
                     "strip pen", "ColorListBox1 clicked 0 times, the model 1"},
+          // Held below the handle where it stands with row 40 on top: the
+          // first page held back (the handle would pass the pointer) is
+          // taken all the same.
+          PlantCase{"ScrollBarPagesPastThePointer", "move 10 10", nullptr,
+                    [](TForm1& f) {
+                      QScrollBar* bar = f.ColorListBox1->verticalScrollBar();
+                      auto done = std::make_shared<bool>(false);
+                      QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, done](int action) {
+                        if (*done || action != QAbstractSlider::SliderPageStepAdd) return;
+                        if (bar->sliderPosition() != bar->value()) return;
+                        *done = true;
+                        bar->setSliderPosition(bar->value() + bar->pageStep());
+                      });
+                    },
+                    "bar-hold pen 40 600", "ColorListBox1's scroll bar paged from top row"},
           PlantCase{"PressNeverReachesThePicture", kFillRed, [](TForm1& f) { f.Image1->blockSignals(true); }, nullptr,
                     "press left 150 150", "Image1MouseDown(mbLeft, 150, 150) never came"},
           // The list's top row is the model's own.

@@ -57,6 +57,7 @@ Driver::Driver() {
   ResetDrawingStateForTests();
   form_ = std::make_unique<TForm1>();
   for (TTrackBar* bar : {form_->TrackBar1, form_->TrackBar2}) bar->SetRepeatDelays(20, 2);
+  for (TColorListBox* list : {form_->ColorListBox1, form_->ColorListBox2}) list->SetRepeatDelays(20, 2);
   form_->show();
   if (!QTest::qWaitForWindowExposed(form_.get())) qFatal("the window was never exposed");
   // Parked beside the picture, over no control: Qt drops a move to where the

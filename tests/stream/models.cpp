@@ -522,7 +522,8 @@ void Models::ToListBar(List& l, QEvent::Type type, Qt::MouseButton button, Qt::M
         case QStyle::SC_ScrollBarAddPage:
           l.barPart = part;
           l.stepping = true;
-          ScrollTo(l, l.top + BarStep(l));
+          l.barPointer = p;
+          StepBar(l);
           return;
         case QStyle::SC_ScrollBarSlider:
           l.barPart = part;
@@ -542,11 +543,12 @@ void Models::ToListBar(List& l, QEvent::Type type, Qt::MouseButton button, Qt::M
         if (!HandleNearPointer(l, l.top)) l.dragDue = true;
         return;
       }
+      l.barPointer = p;
       const bool inside = BarPart(l, l.top, l.barPart).contains(p);
       if (l.stepping && !inside) l.stepping = false;
       if (!l.stepping && inside) {
         l.stepping = true;
-        ScrollTo(l, l.top + BarStep(l));
+        StepBar(l);
       }
       return;
     }
@@ -561,6 +563,24 @@ void Models::ToListBar(List& l, QEvent::Type type, Qt::MouseButton button, Qt::M
       return;
     default: return;
   }
+}
+
+bool Models::Paging(const List& l) const {
+  return l.barPart == QStyle::SC_ScrollBarSubPage || l.barPart == QStyle::SC_ScrollBarAddPage;
+}
+
+int Models::NextStep(const List& l) const { return std::clamp(l.top + BarStep(l), 0, LastTop(l)); }
+
+bool Models::PageReaches(const List& l) const {
+  const int next = NextStep(l);
+  if (next == l.top || !BarPart(l, l.top, l.barPart).contains(l.barPointer)) return false;
+  const QRect handle = BarPart(l, next, QStyle::SC_ScrollBarSlider);
+  return l.barPart == QStyle::SC_ScrollBarAddPage ? handle.top() <= l.barPointer.y()
+                                                  : handle.bottom() >= l.barPointer.y();
+}
+
+void Models::StepBar(List& l) {
+  if (!Paging(l) || PageReaches(l)) ScrollTo(l, NextStep(l));
 }
 
 void Models::OnTopChange(List& l, int top) {
@@ -580,10 +600,15 @@ void Models::OnTopChange(List& l, int top) {
     l.dragDue = false;
     return;
   }
-  const int next = std::clamp(l.top + BarStep(l), 0, LastTop(l));
-  if (!(l.stepping && top == next))
+  const int next = NextStep(l);
+  if (l.stepping && top == next && Paging(l) && !PageReaches(l)) {
+    Fault(Say(name, "'s scroll bar paged from top row ", l.top, " to ", top, " with the pointer at y ",
+              l.barPointer.y(), ", its handle ",
+              BarPart(l, l.top, l.barPart).contains(l.barPointer) ? "going past it" : "not short of it"));
+  } else if (!(l.stepping && top == next)) {
     Fault(Say(name, " scrolled to top row ", top, " from ", l.top,
               l.stepping ? Say(" while its scroll bar steps to ", next) : std::string(" with nothing to scroll it")));
+  }
   l.top = top;
 }
 

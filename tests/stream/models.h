@@ -55,7 +55,13 @@
 //   the page area above or below the handle a page of the rows shown whole,
 //   at once and then again now and then while held, as long as the pointer
 //   was inside that part at the last move; a move out stops the steps, a
-//   move back in steps at once and starts them again; the handle taken by
+//   move back in steps at once and starts them again. A page area pages
+//   only towards the pointer, the handle never passing it: a page is taken
+//   only while the pointer lies on the page area held, beyond the handle,
+//   and where it leaves the handle short of the pointer or under it (when
+//   the held pages come is not modelled); so a press held still pages until
+//   the handle reaches the pointer and waits there, and pages on when the
+//   pointer moves on beyond the handle. The handle taken by
 //   the left button follows the pointer held where it was taken. Other
 //   buttons do nothing on the bar. Selected is the highlighted entry's
 //   colour, else the stored one.
@@ -170,6 +176,7 @@ class Models {
     bool dragDue = false;       // the handle is to follow the pointer
     bool handleEnding = false;  // by a release not yet delivered (a move may come first)
     int pointerY = 0;           // where the pointer holding the handle is, in the bar
+    QPoint barPointer;          // where the pointer holding an arrow or a page area is, in the bar
   };
   struct Bar {
     Bar(TTrackBar* b, int v) : bar(b), value(v) {}
@@ -231,6 +238,15 @@ class Models {
   void ScrollTo(List& l, int top);
   void Reveal(List& l, int row);
   int BarStep(const List& l) const;
+  // The top row the held arrow or page area steps to next.
+  int NextStep(const List& l) const;
+  bool Paging(const List& l) const;
+  // Whether the page area held may page: the pointer lies on it, beyond the
+  // handle, and the next page leaves the handle short of the pointer or
+  // under it.
+  bool PageReaches(const List& l) const;
+  // A step of the held arrow, or of the page area where it may page.
+  void StepBar(List& l);
   QRect BarPart(const List& l, int top, QStyle::SubControl part) const;
   // Whether the handle at `top` lies as near (to a pixel) to where the
   // pointer holding it puts it as any top row's.
