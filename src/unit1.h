@@ -3,10 +3,10 @@
 // unit1.cpp, not in the window.
 #pragma once
 
-#include <QWidget>
 #include <cstdint>
 
 #include "controls/mousetypes.h"
+#include "controls/tform.h"
 
 class TButton;
 class TColorListBox;
@@ -18,7 +18,7 @@ class TTrackBar;
 // The current tool, kept as a 32-bit value.
 enum TRezim : std::int32_t { reCiara, reObdlznik, reElipsa, rePero };
 
-class TForm1 : public QWidget {
+class TForm1 : public TForm {
   Q_OBJECT
 
  public:

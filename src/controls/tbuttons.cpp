@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QStyleOptionToolButton>
 
+#include "controls/accessibility.h"
 #include "controls/mouserouter.h"
 
 namespace {
@@ -20,6 +21,7 @@ void ReleaseOff(Release release) {
 }  // namespace
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {
+  UseControlsAccessibility();
   connect(this, &QAbstractButton::clicked, this, [this] { emit OnClick(this); });
 }
 
@@ -79,6 +81,7 @@ bool TButton::event(QEvent* e) {
 }
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
+  UseControlsAccessibility();
   setFocusPolicy(Qt::NoFocus);
   setToolButtonStyle(Qt::ToolButtonTextOnly);
   setCheckable(true);

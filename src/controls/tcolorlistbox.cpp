@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "controls/accessibility.h"
 #include "controls/desktopcolors.h"
 #include "controls/mouserouter.h"
 #include "controls/pinnedstyle.h"
@@ -166,6 +167,7 @@ class ListScrollBar : public QScrollBar {
 }  // namespace
 
 TColorListBox::TColorListBox(QWidget* parent) : QListWidget(parent) {
+  UseControlsAccessibility();
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);
@@ -343,6 +345,10 @@ void TColorListBox::keyPressEvent(QKeyEvent* e) {
     }
   }
   e->accept();
+  PickAsKeysDo(row);
+}
+
+void TColorListBox::PickAsKeysDo(int row) {
   Pick(std::clamp(row, 0, count() - 1));
   scrollToItem(item(FocusIndex()));
 }

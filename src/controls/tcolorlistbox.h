@@ -72,6 +72,10 @@ class TColorListBox : public QListWidget {
   int ItemIndex() const;
   // The index of the entry with the focus frame: the highlighted one, else 0.
   int FocusIndex() const;
+  // Picks entry `row` (kept within the entries) as the keys do: highlighted,
+  // framed and scrolled just far enough to show it whole; OnClick if the
+  // highlight changed.
+  void PickAsKeysDo(int row);
 
   // The list's background colour (desktop colours stay symbolic and follow
   // the palette); clWindow at first.

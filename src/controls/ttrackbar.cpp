@@ -6,6 +6,7 @@
 #include <QStyleOptionSlider>
 #include <algorithm>
 
+#include "controls/accessibility.h"
 #include "controls/mouserouter.h"
 #include "controls/pinnedstyle.h"
 
@@ -26,6 +27,7 @@ std::unique_ptr<QStyle> TrackBarStyle() {
 }  // namespace
 
 TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent), style_(TrackBarStyle()) {
+  UseControlsAccessibility();
   setStyle(style_.get());
   setAutoFillBackground(false);
   setTickPosition(QSlider::TicksBelow);
@@ -133,6 +135,12 @@ void TTrackBar::mouseReleaseEvent(QMouseEvent* e) {
   // The left press ends here, whatever other buttons are still held.
   e->accept();
   EndLeftPress();
+}
+
+void TTrackBar::UserMoveTo(int position) {
+  StopPaging();
+  // A move of the position: Qt's slider triggers it as the user's action.
+  setSliderPosition(position);
 }
 
 void TTrackBar::keyPressEvent(QKeyEvent* e) {

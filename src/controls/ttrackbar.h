@@ -42,6 +42,9 @@ class TTrackBar : public QSlider {
   int Position() const { return value(); }
   // Sets the position (kept within the range). Raises no OnChange.
   void SetPosition(int position) { setValue(position); }
+  // Moves the slider to `position` (kept within the range) as the user's
+  // keys do: any paging stops, and OnChange follows if the value changes.
+  void UserMoveTo(int position);
 
   // The delays of a held press on the groove, in milliseconds: before the
   // first repeated step (500 at first) and between the later ones (50).
