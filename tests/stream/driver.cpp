@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
@@ -177,6 +178,37 @@ void Driver::HoldBar(TColorListBox* list, int top, int ms) {
   Release(Qt::LeftButton, p, 0);
 }
 
+void Driver::Read(Control control, ReaderAction action, int argument) {
+  TForm1& f = *form_;
+  QWidget* const controls[] = {f.Ciara, f.obdlznik,      f.elipsa,        f.pero,      f.zmaz,
+                               f.guma,  f.ColorListBox1, f.ColorListBox2, f.TrackBar1, f.TrackBar2};
+  static_assert(std::size(controls) == kControls);
+  QWidget* target = controls[std::clamp(int(control), 0, kControls - 1)];
+  Input in;
+  in.what = Input::Reader;
+  in.target = target;
+  in.action = action;
+  in.value = argument;
+  Tell(in);
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(target);
+  if (!a) qFatal("%s has no accessibility interface", qPrintable(target->objectName()));
+  auto act = [](QAccessibleInterface* on, const QString& name) {
+    QAccessibleActionInterface* actions = on ? on->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(name)) qFatal("no %s action offered", qPrintable(name));
+    actions->doAction(name);
+  };
+  switch (action) {
+    case ReaderAction::Press: act(a, QAccessibleActionInterface::pressAction()); break;
+    case ReaderAction::Toggle: act(a, QAccessibleActionInterface::toggleAction()); break;
+    case ReaderAction::Focus: act(a, QAccessibleActionInterface::setFocusAction()); break;
+    case ReaderAction::Pick: act(a->child(argument), QAccessibleActionInterface::toggleAction()); break;
+    case ReaderAction::Value:
+      if (!a->valueInterface()) qFatal("%s has no value", qPrintable(target->objectName()));
+      a->valueInterface()->setCurrentValue(argument);
+      break;
+  }
+}
+
 void Driver::Type(QWidget* target, std::string_view letters) {
   const qint64 interval = QApplication::keyboardInputInterval();
   for (const char letter : letters) {
@@ -346,7 +378,7 @@ void Driver::Perform(const Action& a) {
       HoldBar(a.list == ListName::Pen ? f.ColorListBox1 : f.ColorListBox2, std::clamp(a.index, 0, kColorEntries - 1),
               std::clamp(a.ms, 0, kMaxHoldMs));
       break;
-    case Kind::Reader: break;
+    case Kind::Reader: Read(a.control, static_cast<ReaderAction>(a.via), a.index); break;
     case Kind::Close:
       f.close();
       closed_ = true;

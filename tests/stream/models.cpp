@@ -260,6 +260,7 @@ void Models::Observe(const Input& in) {
       // The window sees nothing: every hold goes on until an event shows it
       // the left button up.
       return;
+    case Input::Reader: Read(in); return;
   }
 }
 
@@ -312,15 +313,38 @@ void Models::Route(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons h
   if (tool && button == Qt::LeftButton) {
     if (type == QEvent::MouseButtonPress) toolPressed_ = tool;
     if (type == QEvent::MouseButtonRelease) {
-      if (toolPressed_ == tool && tool->geometry().contains(at)) {
-        toolDown_ = tool;
-        drawing_.rezim = tool == form_.pero       ? rePero
-                         : tool == form_.obdlznik ? reObdlznik
-                         : tool == form_.elipsa   ? reElipsa
-                                                  : reCiara;
-      }
+      if (toolPressed_ == tool && tool->geometry().contains(at)) ToolClicked(tool);
       toolPressed_ = nullptr;
     }
+  }
+}
+
+void Models::ToolClicked(TSpeedButton* tool) {
+  toolDown_ = tool;
+  drawing_.rezim = tool == form_.pero       ? rePero
+                   : tool == form_.obdlznik ? reObdlznik
+                   : tool == form_.elipsa   ? reElipsa
+                                            : reCiara;
+  // A click ends the mouse's press on the button.
+  if (toolPressed_ == tool) toolPressed_ = nullptr;
+}
+
+void Models::Read(const Input& in) {
+  if (auto* tool = qobject_cast<TSpeedButton*>(in.target)) ToolClicked(tool);
+  for (Push& p : pushes_) {
+    if (in.target == p.button && in.action == ReaderAction::Press) PushClicked(p);
+    // The focus taken elsewhere leaves a held button.
+    if (in.target != p.button && in.action == ReaderAction::Focus) p.held = false;
+  }
+  for (List& l : lists_) {
+    if (in.target != l.list || in.action != ReaderAction::Pick) continue;
+    Pick(l, in.value);
+    Reveal(l, in.value);
+  }
+  for (Bar& b : bars_) {
+    if (in.target != b.bar || in.action != ReaderAction::Value) continue;
+    b.pagingDirection = 0;
+    BarTo(b, in.value);
   }
 }
 

@@ -85,6 +85,11 @@
 //   without Ctrl or Alt, the arrow keys: a push button walks the focus
 //   on). The clear button clicked makes a black brush, the eraser a black
 //   pen as wide as the eraser-width slider and a black brush.
+// - A screen reader's actions do what the user's own do: a tool button's
+//   press or toggle is a left click released over it, a push button's press
+//   a click, a list entry's toggle a pick as the keys make it (and the list
+//   scrolled as they scroll it), a slider's value set a thumb dragged there,
+//   a focus action the focus taken, as by Tab.
 // - The tool buttons: a left press and its release over the same button put
 //   it down and the others up, and select its tool. In every grabbed frame
 //   exactly one button looks down (the style's look of a button that is
@@ -264,6 +269,8 @@ class Models {
   void ToPush(Push& p, QEvent::Type type, Qt::MouseButton button, QPoint at);
   void PushKey(Push& p, int key, Qt::KeyboardModifiers modifiers);
   void PushClicked(Push& p);
+  void ToolClicked(TSpeedButton* tool);
+  void Read(const Input& in);
   void EndDrags();
   void CheckDrawing();
   void CheckToolLooks();
