@@ -7,43 +7,52 @@
 #include "controls/accessibility.h"
 #include "controls/mouserouter.h"
 
-namespace {
-
-// A left release off the button with no button held: Qt's buttons let go of
-// their press there, clicking nothing.
-template <typename Release>
-void ReleaseOff(Release release) {
-  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1), Qt::LeftButton, Qt::NoButton,
-                 Qt::NoModifier);
-  release(&up);
-}
-
-}  // namespace
-
-TButton::TButton(QWidget* parent) : QPushButton(parent) {
-  UseControlsAccessibility();
-  connect(this, &QAbstractButton::clicked, this, [this] { emit OnClick(this); });
-}
-
-void TButton::Click() {
-  click();
+template <typename QtButton>
+void MouseHeldButton<QtButton>::Click() {
+  this->click();
   EndMousePress();
 }
 
-void TButton::EndMousePress() {
+template <typename QtButton>
+void MouseHeldButton<QtButton>::EndMousePress() {
   if (!mouseHeld_) return;
   mouseHeld_ = false;
-  ReleaseOff([this](QMouseEvent* up) { QPushButton::mouseReleaseEvent(up); });
+  // Qt's buttons let go of their press, clicking nothing, at a left release
+  // off the button with no button held.
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1), Qt::LeftButton, Qt::NoButton,
+                 Qt::NoModifier);
+  QtButton::mouseReleaseEvent(&up);
 }
 
-void TButton::mousePressEvent(QMouseEvent* e) {
-  QPushButton::mousePressEvent(e);
-  if (e->button() == Qt::LeftButton && isDown()) mouseHeld_ = true;
+template <typename QtButton>
+void MouseHeldButton<QtButton>::mousePressEvent(QMouseEvent* e) {
+  QtButton::mousePressEvent(e);
+  if (e->button() == Qt::LeftButton && this->isDown()) mouseHeld_ = true;
 }
 
-void TButton::mouseReleaseEvent(QMouseEvent* e) {
+template <typename QtButton>
+void MouseHeldButton<QtButton>::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) mouseHeld_ = false;
-  QPushButton::mouseReleaseEvent(e);
+  QtButton::mouseReleaseEvent(e);
+}
+
+template <typename QtButton>
+bool MouseHeldButton<QtButton>::event(QEvent* e) {
+  if (e->type() == MouseRouter::LeftCaptureLost()) {
+    EndMousePress();
+    return true;
+  }
+  // The left press ends when its window's router says so.
+  if (e->type() == QEvent::Show) MouseRouter::Of(*this->window());
+  return QtButton::event(e);
+}
+
+template class MouseHeldButton<QPushButton>;
+template class MouseHeldButton<QToolButton>;
+
+TButton::TButton(QWidget* parent) : MouseHeldButton(parent) {
+  UseControlsAccessibility();
+  connect(this, &QAbstractButton::clicked, this, [this] { emit OnClick(this); });
 }
 
 void TButton::keyPressEvent(QKeyEvent* e) {
@@ -70,17 +79,7 @@ void TButton::focusOutEvent(QFocusEvent* e) {
   if (e->reason() != Qt::PopupFocusReason) EndMousePress();
 }
 
-bool TButton::event(QEvent* e) {
-  if (e->type() == MouseRouter::LeftCaptureLost()) {
-    EndMousePress();
-    return true;
-  }
-  // The left press ends when its window's router says so.
-  if (e->type() == QEvent::Show) MouseRouter::Of(*window());
-  return QPushButton::event(e);
-}
-
-TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
+TSpeedButton::TSpeedButton(QWidget* parent) : MouseHeldButton(parent) {
   UseControlsAccessibility();
   setFocusPolicy(Qt::NoFocus);
   setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -94,11 +93,6 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
 void TSpeedButton::setGroupIndex(int g) {
   groupIndex_ = g;
   if (isChecked()) ReleaseOthers();
-}
-
-void TSpeedButton::Click() {
-  click();
-  EndMousePress();
 }
 
 void TSpeedButton::nextCheckState() {
@@ -116,31 +110,6 @@ void TSpeedButton::ReleaseOthers() {
   for (TSpeedButton* other : parentWidget()->findChildren<TSpeedButton*>(Qt::FindDirectChildrenOnly)) {
     if (other != this && other->groupIndex_ == groupIndex_) other->setChecked(false);
   }
-}
-
-void TSpeedButton::EndMousePress() {
-  if (!mouseHeld_) return;
-  mouseHeld_ = false;
-  ReleaseOff([this](QMouseEvent* up) { QToolButton::mouseReleaseEvent(up); });
-}
-
-void TSpeedButton::mousePressEvent(QMouseEvent* e) {
-  QToolButton::mousePressEvent(e);
-  if (e->button() == Qt::LeftButton && isDown()) mouseHeld_ = true;
-}
-
-void TSpeedButton::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) mouseHeld_ = false;
-  QToolButton::mouseReleaseEvent(e);
-}
-
-bool TSpeedButton::event(QEvent* e) {
-  if (e->type() == MouseRouter::LeftCaptureLost()) {
-    EndMousePress();
-    return true;
-  }
-  if (e->type() == QEvent::Show) MouseRouter::Of(*window());
-  return QToolButton::event(e);
 }
 
 void TSpeedButton::initStyleOption(QStyleOptionToolButton* option) const {

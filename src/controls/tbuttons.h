@@ -11,34 +11,47 @@
 #include <QPushButton>
 #include <QToolButton>
 
+// What both kinds share: the mouse's left press on the button, and a click
+// that is not the mouse's.
+template <typename QtButton>
+class MouseHeldButton : public QtButton {
+ public:
+  using QtButton::QtButton;
+
+  // Clicks the button as a key or a screen reader does: a left press of the
+  // mouse's on it ends, its release clicking nothing.
+  void Click();
+
+ protected:
+  // The left press of the mouse's is over, clicking nothing.
+  void EndMousePress();
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  bool event(QEvent* e) override;
+
+ private:
+  bool mouseHeld_ = false;  // a left press of the mouse holds the button
+};
+
 // A push button: OnClick for every click: a left click released over it;
 // while it has the focus, Space (at its release) and Return or Enter, of
 // the main keyboard or the keypad (at their press; held keys repeating
 // click no more); and Click(). A held press also ends, clicking nothing,
 // when the focus leaves the button.
-class TButton : public QPushButton {
+// (A screen reader's press comes to Click().)
+class TButton : public MouseHeldButton<QPushButton> {
   Q_OBJECT
 
  public:
   explicit TButton(QWidget* parent = nullptr);
 
-  // Clicks the button as its keys do (a screen reader's press comes here).
-  void Click();
-
  signals:
   void OnClick(QObject* Sender);
 
  protected:
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
-  bool event(QEvent* e) override;
-
- private:
-  void EndMousePress();
-  bool mouseHeld_ = false;  // a left press of the mouse holds the button
 };
 
 // A tool button that takes no keyboard focus. Buttons with the same non-zero
@@ -49,7 +62,8 @@ class TButton : public QPushButton {
 // raises nothing. A grouped button held down by the mouse but not yet
 // released looks up (hovered at most) while it is up: only the group's
 // button that is down looks down.
-class TSpeedButton : public QToolButton {
+// (A screen reader's press and toggle come to Click().)
+class TSpeedButton : public MouseHeldButton<QToolButton> {
   Q_OBJECT
   Q_PROPERTY(int GroupIndex READ GroupIndex WRITE setGroupIndex)
 
@@ -65,23 +79,14 @@ class TSpeedButton : public QToolButton {
   bool Down() const { return isChecked(); }
   void SetDown(bool down) { setChecked(down); }
 
-  // Clicks the button as a left click released over it does (a screen
-  // reader's press and toggle come here).
-  void Click();
-
  signals:
   void OnClick(QObject* Sender);
 
  protected:
   void nextCheckState() override;
   void initStyleOption(QStyleOptionToolButton* option) const override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  bool event(QEvent* e) override;
 
  private:
   void ReleaseOthers();
-  void EndMousePress();
   int groupIndex_ = 0;
-  bool mouseHeld_ = false;  // a left press of the mouse holds the button
 };

@@ -148,7 +148,10 @@ void Driver::Wheel(int notches) {
 void Driver::HoldGroove(TTrackBar* bar, int value, int ms) {
   const QStyleOptionSlider o = SliderOption(*bar, bar->sliderPosition());
   const QRect groove = bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, bar);
-  const QPoint p = ToPicture(bar, {bar->ThumbCentre(value), groove.center().y()});
+  HoldLeft(ToPicture(bar, {bar->ThumbCentre(value), groove.center().y()}), ms);
+}
+
+void Driver::HoldLeft(QPoint p, int ms) {
   MoveTo(p);
   Press(Qt::LeftButton, p, 0, false);
   QTest::qWait(ms);
@@ -171,11 +174,7 @@ void Driver::ClickStrip(TColorListBox* list) {
 void Driver::HoldBar(TColorListBox* list, int top, int ms) {
   const QScrollBar* bar = list->verticalScrollBar();
   const int at = std::clamp(top, bar->minimum(), bar->maximum());
-  const QPoint p = ToPicture(bar, ScrollBarPart(*bar, at, QStyle::SC_ScrollBarSlider).center());
-  MoveTo(p);
-  Press(Qt::LeftButton, p, 0, false);
-  QTest::qWait(ms);
-  Release(Qt::LeftButton, p, 0);
+  HoldLeft(ToPicture(bar, ScrollBarPart(*bar, at, QStyle::SC_ScrollBarSlider).center()), ms);
 }
 
 void Driver::Read(Control control, ReaderAction action, int argument) {

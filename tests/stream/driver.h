@@ -153,6 +153,9 @@ class Driver {
   void ClickOn(QWidget* w, QPoint local);
   void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void Wheel(int notches);
+  // The pointer to `p`, the left button pressed there, held for `ms` while
+  // the window runs, and let go.
+  void HoldLeft(QPoint p, int ms);
   void HoldGroove(TTrackBar* bar, int value, int ms);
   void ClickStrip(class TColorListBox* list);
   void HoldBar(class TColorListBox* list, int top, int ms);
