@@ -29,7 +29,8 @@ class TForm1 : public TForm {
   // ColorListBox2, ColorListBox1, TrackBar1, guma, TrackBar2, their events
   // bound to the handlers below by name; the controls stacked and the mouse
   // routed among them as the desktop does (controls/desktopwindow.h,
-  // controls/mouserouter.h); then runs FormCreate. The window is not shown;
+  // controls/mouserouter.h), and presented to screen readers as what they
+  // are (controls/accessibility.h); then runs FormCreate. The window is not shown;
   // when it is, zmaz has the focus.
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
