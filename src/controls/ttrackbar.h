@@ -31,7 +31,9 @@ class TTrackBar : public QSlider {
   // router tells the slider its left capture is lost without that release
   // (controls/mouserouter.h: at the first event of the window showing the
   // left button up, say). With no event at all, paging goes on to the
-  // pointer.
+  // pointer. A key the slider takes ends the paging too (every key but Tab
+  // and Shift+Tab, which move the focus on before it reaches the slider),
+  // and so does the wheel.
   //
   // Drawn by the application's style as it draws the slider's state (value,
   // focus, the thumb held), the same however often that state was drawn

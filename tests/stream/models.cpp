@@ -217,8 +217,13 @@ void Models::Observe(const Input& in) {
         }
       }
       for (Bar& b : bars_) {
-        if (in.target != b.bar || !in.text.isEmpty()) continue;
-        b.pagingDirection = 0;
+        if (in.target != b.bar) continue;
+        // Tab and Shift+Tab move the focus on without reaching the slider;
+        // every other key it takes, a typed letter too, ends its paging.
+        const bool movesFocus = (in.key == Qt::Key_Tab || in.key == Qt::Key_Backtab) &&
+                                !(in.modifiers & (Qt::ControlModifier | Qt::AltModifier));
+        if (!movesFocus) b.pagingDirection = 0;
+        if (!in.text.isEmpty()) continue;
         switch (in.key) {
           case Qt::Key_Right:
           case Qt::Key_Up: BarTo(b, b.value + 1); break;

@@ -72,7 +72,9 @@
 //   the pointer at once, and while held goes on paging along that grid as
 //   long as the next value's thumb centre has not passed the pointer (when
 //   it steps is not modelled), also after the release was lost, until the
-//   left button is known to be up; values stay in 1..50. A thumb dragged with
+//   left button is known to be up or a key reaches the slider (any but Tab
+//   and Shift+Tab without Ctrl or Alt, which move the focus on; a typed
+//   letter too); values stay in 1..50. A thumb dragged with
 //   the mouse follows the pointer, held where it was taken: each new value is
 //   one whose thumb lies nearest (to a pixel) to where the pointer puts it.
 //   OnChange fires once per new value, never otherwise.
