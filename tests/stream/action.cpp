@@ -100,6 +100,10 @@ Action Normal(const Action& a) {
     case Kind::Release: n.button = static_cast<TMouseButton>(a.button % 5); [[fallthrough]];
     case Kind::Move:
       n.modifiers = a.modifiers & kAllModifiers;
+      if (a.here && a.kind != Kind::Move) {
+        n.here = true;
+        break;
+      }
       if (a.place) {
         n.place = Place{NormalSpot(a.place->spot), std::nullopt};
         if (a.place->over) n.place->over = NormalSpot(*a.place->over);
@@ -429,7 +433,9 @@ std::string ToText(const Action& raw) {
     case Kind::Move:
       if (a.modifiers != 0) o << ' ' << Modifiers(a.modifiers);
       if (a.quick) o << " quick";
-      if (a.place) {
+      if (a.here) {
+        o << " here";
+      } else if (a.place) {
         o << " on " << SpotText(a.place->spot);
         if (a.place->over) o << " & " << SpotText(*a.place->over);
       } else {
@@ -564,9 +570,12 @@ std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
         a.button = static_cast<TMouseButton>(b);
         ++i;
       }
-      // Modifiers and "quick" up to the place, or up to x y.
+      // Modifiers and "quick" up to the place, "here", or x y.
       const auto on = std::find(w.begin() + std::ptrdiff_t(i), w.end(), std::string_view("on"));
-      const std::size_t end = on != w.end() ? std::size_t(on - w.begin()) : std::max(w.size(), i + 2) - 2;
+      a.here = a.kind != Kind::Move && w.back() == "here";
+      const std::size_t end = on != w.end() ? std::size_t(on - w.begin())
+                              : a.here      ? w.size() - 1
+                                            : std::max(w.size(), i + 2) - 2;
       for (; i < end; ++i) {
         if (w[i] == "quick" && a.kind == Kind::Press) {
           a.quick = true;
@@ -575,6 +584,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
         }
       }
       if (on != w.end()) return ParsePlace(w, i + 1, a);
+      if (a.here) return "";
       if (!two(a.x, a.y)) return "expected x y or a place";
       if (a.x < kMinCoordinate || a.x > kMaxCoordinate || a.y < kMinCoordinate || a.y > kMaxCoordinate)
         return "coordinates lie in -32768..32767";

@@ -169,6 +169,7 @@ struct Action {
   Control control = Control::Ciara;  // Reader
   std::uint8_t via = 0;              // colours, Eraser, Clear: Via; Slider: SliderVia; Reader: ReaderAction
   std::optional<Place> place = {};   // Press, Release, Move: where, instead of x and y (the text form only)
+  bool here = false;                 // Press, Release: where the pointer is, instead of x and y (likewise)
 
   friend bool operator==(const Action&, const Action&) = default;
 };
@@ -191,7 +192,7 @@ inline constexpr int kMaxBinaryHoldMs = 255;  // a fuzzer's inputs stay quick
 // Binary form. Each action is an opcode byte and a fixed number of argument
 // bytes for its kind; argument bytes missing at the end read as zero, and
 // every value is taken modulo its range, so any byte string decodes. It has
-// no places: an action at a place is written as at (0, 0).
+// no places: an action at a place, or here, is written as at (0, 0).
 Stream Decode(std::span<const std::uint8_t> bytes);
 // The shortest bytes that decode to `s` (each value kept in its range first;
 // a hold or wait longer than the binary form's 255 ms is cut to that).
@@ -216,6 +217,8 @@ std::vector<std::uint8_t> Encode(const Stream& s);
 //   press left on obdlznik          move on ColorListBox2 row 3
 //   press left on TrackBar1 thumb 5 press left on ColorListBox1 bar add-page
 //   release left on Label3 & ColorListBox2 rows
+// and for a press or release, "here": where the pointer is.
+//   press left on TrackBar1 thumb 5   move-by 6 0   release left here
 std::string ToText(const Action& a);
 std::string ToText(const Stream& s);
 // Parses the text form; on a malformed line returns nothing and puts the

@@ -133,7 +133,9 @@ TEST(Text, ReadsWhatItWritesForPlaces) {
       "move on ColorListBox2 handle\n"
       "release extra2 on Label3 & ColorListBox2 rows\n"
       "press middle on Label2 & pero\n"
-      "move on TrackBar2 thumb 50 & Image1\n";
+      "move on TrackBar2 thumb 50 & Image1\n"
+      "press left here\n"
+      "release right alt here\n";
   std::string error;
   const auto s = stream::ParseText(kPlaces, &error);
   ASSERT_TRUE(s) << error;
@@ -201,6 +203,7 @@ TEST(Text, RejectsWhatItCannotRead) {
       {"move on pero &", "line 1: expected a control's name after 'on'"},
       {"move on pero now", "line 1: unexpected 'now' in a place"},
       {"move on", "line 1: expected a control's name after 'on'"},
+      {"move here", "line 1: expected x y"},
   };
   for (const auto& c : cases) {
     std::string error;

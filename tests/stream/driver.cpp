@@ -338,7 +338,9 @@ QPoint Driver::PlacePoint(const Place& p) const {
   return r.center() - form_->Image1->pos();
 }
 
-QPoint Driver::Where(const Action& a) const { return a.place ? PlacePoint(*a.place) : QPoint(a.x, a.y); }
+QPoint Driver::Where(const Action& a) const {
+  return a.here ? pointer_ : a.place ? PlacePoint(*a.place) : QPoint(a.x, a.y);
+}
 
 void Driver::Perform(const Action& a) {
   if (closed_) return;

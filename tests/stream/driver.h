@@ -84,7 +84,7 @@ class Driver {
   // (posted events, repaints). After Close it does nothing.
   //
   // - Press / Release / Move / MoveBy: the pointer's event at the picture
-  //   coordinates, or at the place (the pointer stays there). A press of a button already held
+  //   coordinates, at the place, or here (the pointer stays there). A press of a button already held
   //   is preceded by its release, since a device cannot press it twice. A
   //   quick press comes within the double-click time of the previous press;
   //   any other press comes long after it.

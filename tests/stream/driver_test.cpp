@@ -231,6 +231,9 @@ TEST(Driver, PlacesLandOnThePartsTheyName) {
     return d.Pointer() + f.Image1->pos();
   };
   EXPECT_EQ(at("obdlznik"), f.obdlznik->geometry().center());
+  d.Run(Parse("press left here\nrelease left here"));
+  EXPECT_EQ(d.Pointer() + f.Image1->pos(), f.obdlznik->geometry().center()) << "here: where the pointer is";
+  EXPECT_EQ(ReadDrawingStateForTests().Rezim, reObdlznik) << "clicked where the pointer is";
   const QRect rows(f.ColorListBox2->viewport()->mapTo(&f, QPoint(0, 0)), f.ColorListBox2->viewport()->size());
   ASSERT_TRUE(f.Label3->geometry().intersects(rows)) << "the label lies off the list";
   const QPoint strip = at("Label3 & ColorListBox2 rows");
