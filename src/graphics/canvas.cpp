@@ -69,7 +69,7 @@ TRect Finish(raster::PixelStore& store, const std::function<void(const TRect&)>&
 
 }  // namespace
 
-raster::Painter TCanvas::PenAndBrushPainter() {
+raster::Painter TCanvas::ShapePainter() {
   return raster::Painter(store_, ColorToPixel(Pen.Color, SystemColors), ColorToPixel(Brush.Color, SystemColors));
 }
 
@@ -92,7 +92,7 @@ TRect TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const work::Operation op;
   const raster::Box box = BoxOf(x1, y1, x2, y2);
   if (box.W() == 0 || box.H() == 0) return {};
-  raster::Painter painter = PenAndBrushPainter();
+  raster::Painter painter = ShapePainter();
   raster::RectangleShape(painter, scratch_->line, box, ClampPenWidth(Pen.Width));
   return Finish(store_, OnChange, painter);
 }
@@ -101,7 +101,7 @@ TRect TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   const work::Operation op;
   const raster::Box box = BoxOf(x1, y1, x2, y2);
   if (box.W() == 0 || box.H() == 0 || store_.Empty()) return {};
-  raster::Painter painter = PenAndBrushPainter();
+  raster::Painter painter = ShapePainter();
   raster::EllipseShape(painter, *scratch_, box, ClampPenWidth(Pen.Width));
   return Finish(store_, OnChange, painter);
 }
@@ -109,15 +109,15 @@ TRect TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 TRect TCanvas::FillRect(int x1, int y1, int x2, int y2) {
   const work::Operation op;
   x1 = ClampCoord(x1), y1 = ClampCoord(y1), x2 = ClampCoord(x2), y2 = ClampCoord(y2);
-  raster::Painter painter = PenAndBrushPainter();
+  const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
+  raster::Painter painter(store_, brush, brush);  // no pen
   const i64 y0 = std::max(y1, 0), ylast = std::min(y2, store_.Height()) - i64(1);
   if (x2 <= x1 || y0 > ylast) return {};
   const int width = store_.Width();
   if (x1 <= 0 && x2 >= width) {
     // Whole rows are contiguous (stride = width): one fill.
     work::Pixels(std::uint64_t(ylast - y0 + 1) * std::uint64_t(width));
-    raster::FillPixels(painter.RowAt(int(y0)), std::size_t(ylast - y0 + 1) * std::size_t(width),
-                       ColorToPixel(Brush.Color, SystemColors));
+    raster::FillPixels(painter.RowAt(int(y0)), std::size_t(ylast - y0 + 1) * std::size_t(width), brush);
     painter.Note(0, int(y0), width - 1, int(ylast));
   } else {
     for (i64 y = y0; y <= ylast; ++y) painter.Paint(y, x1, i64(x2) - 1, raster::Ink::Brush);

@@ -100,8 +100,8 @@ class TBitmap {
  private:
   friend raster::PixelStore& raster::StoreOf(const TBitmap& bitmap);
 
-  // Reached through a const bitmap too: taking a copy of it starts its
-  // record of changes afresh, which changes none of its pixels.
+  // Reached through a const bitmap too: taking a copy of it links it to the
+  // copy and starts its record of changes afresh, which changes no pixel.
   std::unique_ptr<raster::PixelStore> store_;
   std::unique_ptr<TCanvas> canvas_;  // destroyed before the store it draws on
 };
@@ -197,7 +197,7 @@ class TCanvas {
   TRect Draw(int x, int y, const TBitmap& source);
 
  private:
-  raster::Painter PenAndBrushPainter();
+  raster::Painter ShapePainter();
 
   raster::PixelStore& store_;
   TPoint penPos_;
