@@ -6,8 +6,8 @@ usage: bench/ratios.py [path/to/graphics_bench] [extra benchmark flags...]
 Every figure comes from the same run (median of the repetitions, CPU time):
 the surface's operations against QPainter's, its copies and fills against
 memcpy / memset of the picture, the rubber-band step against QPainter's and
-beside one memcpy, and
-the extreme-coordinate shapes against their picture-sized counterparts.
+beside one memcpy, and the extreme-coordinate shapes against their
+picture-sized counterparts.
 """
 import json
 import os
