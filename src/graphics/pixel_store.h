@@ -17,6 +17,10 @@
 // store is assigned, written by hand or destroyed, and when a newer copy is
 // taken. Writes by hand are not recorded, so a store written by hand is
 // never linked again.
+//
+// Builds with SKETCHPAD_ASSERTIONS (check.h) check the link and the record
+// after every change to a store, and that the two stores are equal once the
+// copy is drawn back.
 #pragma once
 
 #include <vector>
