@@ -11,12 +11,13 @@
 #   3. a bounded run of the event-stream fuzzer (FUZZ_SECONDS, 60 by default)
 #      from its seed corpus. Where clang's fuzzer runtime is missing the run is
 #      skipped with a note, except under CI=true, where that is a failure.
-# Installs what is missing first. Build directories: build-nogui, build-asan,
-# build-fuzz. SKETCHPAD_WERROR=ON (CI sets it) turns warnings into errors.
+# Installs what is missing first (scripts/deps.sh ci). Build directories:
+# build-nogui, build-asan, build-fuzz. SKETCHPAD_WERROR=ON (CI sets it) turns
+# warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
+scripts/deps.sh ci
 jobs=$(nproc)
 werror=-DSKETCHPAD_WERROR="${SKETCHPAD_WERROR:-OFF}"
 export QT_QPA_PLATFORM=offscreen
@@ -35,13 +36,13 @@ echo "== the drawing surface alone, without Qt"
 nogui=${NOGUI_BUILD_DIR:-build-nogui}
 scripts/configure.sh "$nogui" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKETCHPAD_GUI=OFF "$werror"
 cmake --build "$nogui" -j"$jobs"
-ctest --test-dir "$nogui" --output-on-failure -j"$jobs"
+ctest --test-dir "$nogui" --output-on-failure --no-tests=error -j"$jobs"
 
 echo "== sanitized test suite (AddressSanitizer, UndefinedBehaviorSanitizer)"
 asan=${ASAN_BUILD_DIR:-build-asan}
 scripts/configure.sh "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKETCHPAD_SANITIZE=ON -DSKETCHPAD_COUNT_WORK=ON "$werror"
 cmake --build "$asan" -j"$jobs"
-ctest --test-dir "$asan" --output-on-failure -j"$jobs"
+ctest --test-dir "$asan" --output-on-failure --no-tests=error -j"$jobs"
 
 echo "== bounded fuzz run"
 probe="$tmp/probe"
@@ -60,8 +61,8 @@ if command -v clang++ >/dev/null &&
   "$fuzz/fuzz/sketchpad_fuzz" -max_len=600 -timeout=60 -max_total_time="${FUZZ_SECONDS:-60}" \
     -print_final_stats=1 -artifact_prefix="$fuzz/" "$corpus"
 elif [ "${CI:-}" = true ]; then
-  echo "fuzz run impossible: clang with its fuzzer runtime is not installed (scripts/deps.sh installs both)" >&2
+  echo "fuzz run impossible: clang with its fuzzer runtime is not installed (scripts/deps.sh ci installs both)" >&2
   exit 1
 else
-  echo "fuzz run skipped: clang with its fuzzer runtime is not installed (scripts/deps.sh installs both)"
+  echo "fuzz run skipped: clang with its fuzzer runtime is not installed (scripts/deps.sh ci installs both)"
 fi

@@ -32,7 +32,7 @@ if [ -n "$(git status --porcelain)" ]; then
   exit 1
 fi
 
-scripts/deps.sh
+scripts/deps.sh test
 work=${RELEASE_BUILD_DIR:-build-release}
 commit=$(git rev-parse HEAD)
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
@@ -69,7 +69,7 @@ build() {
 
 echo "== first build, with the whole test suite"
 build "$work/one/sketchpad" "$work/one/build" "$work/one/out"
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$work/one/build" --output-on-failure -j"$jobs"
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$work/one/build" --output-on-failure --no-tests=error -j"$jobs"
 
 echo "== second build, in another folder, cloned later, with another umask"
 (umask 0002; build "$work/the-second-one/src" "$work/the-second-one/obj" "$work/the-second-one/out" --target sketchpad)

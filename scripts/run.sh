@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures, builds and starts the sketch pad.
-# BUILD_DIR chooses the build folder (default: build), shared with
-# scripts/test.sh: both configure it alike.
+# Installs what building and running need where it is missing (scripts/deps.sh
+# run), configures, builds and starts the sketch pad. BUILD_DIR chooses the
+# build folder (default: build), shared with scripts/test.sh: both configure
+# it alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,11 @@ has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "
 
 # Without a display the program can still run on a virtual screen: bring the
 # tools for that too (xvfb-run needs xauth, which Debian only recommends).
-if has_display; then scripts/deps.sh; else scripts/deps.sh xvfb xauth; fi
+# Under Wayland it runs through Qt's Wayland plugin.
+session=()
+has_display || session+=(xvfb xauth)
+[ -z "${WAYLAND_DISPLAY:-}" ] || session+=(qt6-wayland)
+scripts/deps.sh run -- "${session[@]}"
 
 build=${BUILD_DIR:-build}
 scripts/configure.sh "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKETCHPAD_WERROR="${SKETCHPAD_WERROR:-OFF}"

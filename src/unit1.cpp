@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "controls/desktopwindow.h"
+#include "controls/mouserouter.h"
 #include "controls/tbuttons.h"
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
@@ -74,7 +75,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   zmaz = ui.zmaz;
   Image1 = ui.Image1;
   StackControls(*this);
-  RouteMouse(*this);
+  MouseRouter::Of(*this);
   FormCreate(this);
 }
 

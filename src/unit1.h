@@ -28,8 +28,9 @@ class TForm1 : public QWidget {
   // with their stored settings and accessible names, the tab order zmaz,
   // ColorListBox2, ColorListBox1, TrackBar1, guma, TrackBar2, their events
   // bound to the handlers below by name; the controls stacked and the mouse
-  // routed among them as the desktop does (controls/desktopwindow.h); then
-  // runs FormCreate. The window is not shown; when it is, zmaz has the focus.
+  // routed among them as the desktop does (controls/desktopwindow.h,
+  // controls/mouserouter.h); then runs FormCreate. The window is not shown;
+  // when it is, zmaz has the focus.
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "controls/desktopcolors.h"
-#include "controls/leftbuttonwatch.h"
+#include "controls/mouserouter.h"
 #include "controls/pinnedstyle.h"
 
 namespace {
@@ -69,11 +69,11 @@ class ColorRowDelegate : public QStyledItemDelegate {
 
 // The list's scroll bar: Qt's, held only by the left button, its held press
 // ended at the left release also while other buttons are down (Qt's bar
-// would go on stepping until they are up) and as soon as the left button is
-// known to be up without that release (LeftButtonWatch). Two of the style's
-// habits are pinned: a left press beside the handle pages (never jumps
-// there), and a held page repeat goes on by pages (Qt would jump straight to
-// the top once the repeat comes within two pages of it).
+// would go on stepping until they are up) and when the window's router says
+// its left capture is lost without that release. Two of the style's habits
+// are pinned: a left press beside the handle pages (never jumps there), and
+// a held page repeat goes on by pages (Qt would jump straight to the top
+// once the repeat comes within two pages of it).
 class ListScrollBar : public QScrollBar {
  public:
   explicit ListScrollBar(QWidget* parent)
@@ -95,23 +95,25 @@ class ListScrollBar : public QScrollBar {
     e->accept();
     if (e->button() != Qt::LeftButton) return;
     QScrollBar::mousePressEvent(e);
-    leftWatch_.Arm();
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     QScrollBar::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton) EndPress();
   }
+  bool event(QEvent* e) override {
+    if (e->type() != MouseRouter::LeftCaptureLost()) return QScrollBar::event(e);
+    EndPress();
+    return true;
+  }
 
  private:
   // Qt's bar ends its press at a release with no button held.
   void EndPress() {
-    leftWatch_.Disarm();
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QScrollBar::mouseReleaseEvent(&up);
   }
 
   std::unique_ptr<QStyle> style_;
-  LeftButtonWatch leftWatch_{*this, [this] { EndPress(); }};
 };
 
 }  // namespace
@@ -178,9 +180,22 @@ void TColorListBox::ApplyColor() {
 }
 
 bool TColorListBox::event(QEvent* e) {
-  // Desktop colours follow the palette: repaint in the new colours.
-  if (e->type() == QEvent::ApplicationPaletteChange) ApplyColor();
+  switch (e->type()) {
+    // Desktop colours follow the palette: repaint in the new colours.
+    case QEvent::ApplicationPaletteChange: ApplyColor(); break;
+    // The list's holds end when its window's router says so.
+    case QEvent::Show: MouseRouter::Of(*window()); break;
+    default: break;
+  }
   return QListWidget::event(e);
+}
+
+bool TColorListBox::viewportEvent(QEvent* e) {
+  // The left press on the rows is over, its release gone elsewhere.
+  if (e->type() != MouseRouter::LeftCaptureLost()) return QListWidget::viewportEvent(e);
+  tracking_ = false;
+  clickOnRelease_ = false;
+  return true;
 }
 
 // Qt's list keeps its current row (the frame) apart from the selection (the
@@ -229,7 +244,6 @@ void TColorListBox::Press(QMouseEvent* e) {
   // Only the left button picks.
   if (e->button() != Qt::LeftButton) return;
   tracking_ = true;
-  leftWatch_.Arm();
   const int row = RowAt(e->position().toPoint());
   clickOnRelease_ = row >= 0 && row == ItemIndex();
   Pick(row);
@@ -237,21 +251,11 @@ void TColorListBox::Press(QMouseEvent* e) {
 
 void TColorListBox::mousePressEvent(QMouseEvent* e) { Press(e); }
 
-void TColorListBox::mouseDoubleClickEvent(QMouseEvent* e) {
-  // Qt sends the second press of a double click and then the double click;
-  // a double click alone stands for the press.
-  if (e->button() == Qt::LeftButton && tracking_) {
-    e->accept();
-    return;
-  }
-  Press(e);
-}
+// Qt hands a widget the second press of a double click as the double click.
+void TColorListBox::mouseDoubleClickEvent(QMouseEvent* e) { Press(e); }
 
 void TColorListBox::mouseMoveEvent(QMouseEvent* e) {
   e->accept();
-  // The left button up without its release reaching the list: the click is
-  // over.
-  if (!(e->buttons() & Qt::LeftButton)) tracking_ = false;
   if (tracking_) TrackTo(e->position().toPoint());
 }
 
@@ -259,7 +263,6 @@ void TColorListBox::mouseReleaseEvent(QMouseEvent* e) {
   e->accept();
   if (e->button() != Qt::LeftButton || !tracking_) return;
   tracking_ = false;
-  leftWatch_.Disarm();
   const bool click = clickOnRelease_ && viewport()->rect().contains(e->position().toPoint());
   clickOnRelease_ = false;
   if (click) emit OnClick(this);
@@ -301,14 +304,9 @@ void TColorListBox::keyboardSearch(const QString& search) {
   scrollToItem(item(FocusIndex()));
 }
 
-void TColorListBox::LeftLost() {
-  tracking_ = false;
-  clickOnRelease_ = false;
-}
-
 void TColorListBox::wheelEvent(QWheelEvent* e) {
   QListWidget::wheelEvent(e);
-  if (tracking_ && (e->buttons() & Qt::LeftButton)) TrackTo(e->position().toPoint());
+  if (tracking_) TrackTo(e->position().toPoint());
 }
 
 QItemSelectionModel::SelectionFlags TColorListBox::selectionCommand(const QModelIndex& index,

@@ -32,16 +32,15 @@
 // button holds the list, the entry it brings under the pointer is
 // highlighted. Left and Right change nothing. A page is the rows the list
 // shows whole, less one. The left button's hold on the list (and on its
-// scroll bar) ends at the left release, and as soon as the program can know
-// the left button is up without it (LeftButtonWatch). The scroll bar has no
-// menu, and only its left button acts.
+// scroll bar) ends at the left release, and when the window's router tells
+// the list the left capture is lost without it (controls/mouserouter.h).
+// The scroll bar has no menu, and only its left button acts.
 // Desktop colours (the entries', Color()'s, highlight and text) are those of
 // the application's palette at the time of painting.
 #pragma once
 
 #include <QListWidget>
 
-#include "controls/leftbuttonwatch.h"
 #include "graphics/color.h"
 
 class TColorListBox : public QListWidget {
@@ -94,6 +93,7 @@ class TColorListBox : public QListWidget {
   void keyPressEvent(QKeyEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   bool event(QEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
   QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                        const QEvent* event = nullptr) const override;
 
@@ -110,13 +110,10 @@ class TColorListBox : public QListWidget {
   int RowAt(QPoint p) const;
   int PageRows() const;
   void ApplyColor();
-  // The left button is up though its release never came: the hold is over.
-  void LeftLost();
 
   graphics::TColor selected_ = graphics::clBlack;
   graphics::TColor color_ = graphics::clWindow;
   int swatchWidth_ = 30;
   bool tracking_ = false;        // a left press in the list has not been released
   bool clickOnRelease_ = false;  // it was on the highlighted entry, which has not changed since
-  LeftButtonWatch leftWatch_{*this, [this] { LeftLost(); }};
 };

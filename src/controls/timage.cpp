@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "controls/desktopcolors.h"
+#include "controls/mouserouter.h"
 
 namespace {
 
@@ -101,16 +102,7 @@ void TImage::paintEvent(QPaintEvent* e) {
 }
 
 bool TImage::event(QEvent* e) {
-  switch (e->type()) {
-    case QEvent::UngrabMouse:
-    case QEvent::WindowDeactivate:
-    case QEvent::Hide:
-      // The capture is gone without its release: the drag is left as it is.
-      captured_ = false;
-      break;
-    case QEvent::Leave: lastDelivered_.reset(); break;
-    default: break;
-  }
+  if (e->type() == QEvent::Show) router_ = &MouseRouter::Of(*window());
   return QWidget::event(e);
 }
 
@@ -121,52 +113,30 @@ void TImage::mouseMoveEvent(QMouseEvent* e) { HandleMouse(e); }
 
 void TImage::HandleMouse(QMouseEvent* e) {
   e->accept();
-  const QEvent::Type type = e->type();
-  const Qt::MouseButtons held = e->buttons();
-  const bool leftRelease = type == QEvent::MouseButtonRelease && e->button() == Qt::LeftButton;
-
-  // Qt keeps routing events here after the left release went to someone else
-  // (another program took the pointer); the left button no longer held shows
-  // the capture is gone.
-  if (captured_ && !(held & Qt::LeftButton) && !leftRelease) captured_ = false;
-
   const QPoint p = WholePixelPosition(*this, *e);
-  const bool reaches = captured_ || rect().contains(p);
-  TShiftState shift = ToShiftState(e->modifiers(), held);
-
-  switch (type) {
+  const std::uint64_t event = router_ ? router_->EventNumber() : 0;
+  const bool stayed = lastAt_ == p && event == lastEvent_ + 1;
+  lastAt_ = p;
+  lastEvent_ = event;
+  TShiftState shift = ToShiftState(e->modifiers(), e->buttons());
+  switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
-      // A press that made Qt create a double click is followed by that double
-      // click, which stands for it.
-      if (type == QEvent::MouseButtonPress && e->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) return;
       const std::optional<TMouseButton> button = ToMouseButton(e->button());
-      if (!button || !reaches) return;
-      if (type == QEvent::MouseButtonDblClick) {
-        // Some senders deliver the second press and the double click both;
-        // the press has then been delivered already.
-        if (openPresses_ & e->button()) return;
-        shift.Include(ssDouble);
-      }
-      if (*button == mbLeft) captured_ = true;
-      openPresses_ |= e->button();
-      lastDelivered_ = p;
+      if (!button) return;
+      // Qt hands a widget the second press of a double click as the double
+      // click itself.
+      if (e->type() == QEvent::MouseButtonDblClick) shift.Include(ssDouble);
       emit OnMouseDown(this, *button, shift, p.x(), p.y());
       return;
     }
     case QEvent::MouseButtonRelease: {
-      openPresses_ &= ~e->button();
       const std::optional<TMouseButton> button = ToMouseButton(e->button());
-      if (!button || !reaches) return;
-      if (leftRelease) captured_ = false;
-      lastDelivered_ = p;
-      emit OnMouseUp(this, *button, shift, p.x(), p.y());
+      if (button) emit OnMouseUp(this, *button, shift, p.x(), p.y());
       return;
     }
     case QEvent::MouseMove:
-      if (!reaches || lastDelivered_ == p) return;
-      lastDelivered_ = p;
-      emit OnMouseMove(this, shift, p.x(), p.y());
+      if (!stayed) emit OnMouseMove(this, shift, p.x(), p.y());
       return;
     default: return;
   }

@@ -2,13 +2,16 @@
 // events into the program's mouse events.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "controls/mousetypes.h"
 #include "graphics/canvas.h"
 
+class MouseRouter;
 class QMouseEvent;
 
 class TImage : public QWidget {
@@ -30,24 +33,20 @@ class TImage : public QWidget {
  signals:
   // Mouse events, in the control's pixel coordinates (the picture's own), as
   // whole pixels (the event's position floored) kept within -32768..32767.
-  //
-  // - Every press and release of the left, right, middle, back and forward
-  //   buttons (mbLeft .. mbExtra2) gives one OnMouseDown / OnMouseUp; other
-  //   buttons and the wheel give nothing. The second press of a double click
-  //   gives one OnMouseDown with ssDouble in Shift.
+  // Which events come here is the window's router's to say
+  // (controls/mouserouter.h: the left capture, the other buttons' presses,
+  // a capture lost); the picture delivers each mouse event it is given:
+  // - a press or release of the left, right, middle, back or forward button
+  //   (mbLeft .. mbExtra2) one OnMouseDown / OnMouseUp; other buttons and the
+  //   wheel nothing. The second press of a double click comes as one
+  //   OnMouseDown with ssDouble in Shift.
   // - Shift holds ssShift, ssAlt, ssCtrl, ssMeta for the keyboard modifiers
   //   and ssLeft, ssRight, ssMiddle, ssExtra1, ssExtra2 for the buttons held
   //   after the event (a press includes its button, a release does not).
-  // - Capture: from a left press delivered here until the left release, every
-  //   event reaches the signals wherever the pointer is. Otherwise a press,
-  //   move or release outside the control is dropped, although Qt's implicit
-  //   grab routes it here.
-  // - Moves come also with no button held. A move to the position of the last
-  //   event delivered is dropped (that memory is forgotten when the pointer
-  //   leaves the control).
-  // - A capture lost without its left release (Qt's grab taken away, the
-  //   window deactivated or hidden, or a later event showing the left button
-  //   up) ends the capture and gives no event.
+  // - a move one OnMouseMove, also with no button held; but a move to the
+  //   whole-pixel position of the picture's previous mouse event is dropped
+  //   when no other mouse event of the window came between them (the pointer
+  //   stayed on the picture).
   void OnMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void OnMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
   void OnMouseUp(QObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -65,7 +64,8 @@ class TImage : public QWidget {
   void HandleMouse(QMouseEvent* e);
 
   std::unique_ptr<graphics::TBitmap> picture_;
-  bool captured_ = false;
-  Qt::MouseButtons openPresses_;  // buttons whose press was delivered and not yet released
-  std::optional<QPoint> lastDelivered_;
+  QPointer<const MouseRouter> router_;  // its window's, from the first show on
+  // The picture's previous mouse event: where, and the window's number for it.
+  std::optional<QPoint> lastAt_;
+  std::uint64_t lastEvent_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <QStyleOptionSlider>
 #include <algorithm>
 
+#include "controls/mouserouter.h"
 #include "controls/pinnedstyle.h"
 
 namespace {
@@ -86,7 +87,6 @@ void TTrackBar::StopPaging() {
 }
 
 void TTrackBar::EndLeftPress() {
-  leftWatch_.Disarm();
   StopPaging();
   // Qt's slider lets go of its thumb only at a release with no button held.
   QMouseEvent up(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -94,12 +94,11 @@ void TTrackBar::EndLeftPress() {
 }
 
 void TTrackBar::mousePressEvent(QMouseEvent* e) {
-  if (e->button() != Qt::LeftButton || isSliderDown()) {
+  if (e->button() != Qt::LeftButton) {
     QSlider::mousePressEvent(e);
     return;
   }
   StopPaging();
-  leftWatch_.Arm();
   QStyleOptionSlider option;
   initStyleOption(&option);
   const QPoint p = e->position().toPoint();
@@ -142,4 +141,14 @@ void TTrackBar::keyPressEvent(QKeyEvent* e) {
 void TTrackBar::wheelEvent(QWheelEvent* e) {
   StopPaging();
   QSlider::wheelEvent(e);
+}
+
+bool TTrackBar::event(QEvent* e) {
+  if (e->type() == MouseRouter::LeftCaptureLost()) {
+    EndLeftPress();
+    return true;
+  }
+  // The left press ends when its window's router says so.
+  if (e->type() == QEvent::Show) MouseRouter::Of(*window());
+  return QSlider::event(e);
 }

@@ -6,8 +6,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "controls/leftbuttonwatch.h"
-
 class QStyle;
 
 class TTrackBar : public QSlider {
@@ -29,11 +27,11 @@ class TTrackBar : public QSlider {
   // style would make of them; a press on the thumb drags it.
   //
   // The left press's paging, and its drag of the thumb, end at the left
-  // release (also while other buttons are held), and as soon as the program
-  // can know the left button is up without that release reaching the slider
-  // (LeftButtonWatch: the slider hidden, its window deactivated, or any
-  // mouse event in its window with the left button up). With no event at
-  // all, paging goes on to the pointer.
+  // release (also while other buttons are held), and when the window's
+  // router tells the slider its left capture is lost without that release
+  // (controls/mouserouter.h: at the first event of the window showing the
+  // left button up, say). With no event at all, paging goes on to the
+  // pointer.
   explicit TTrackBar(QWidget* parent = nullptr);
   ~TTrackBar() override;
 
@@ -62,13 +60,13 @@ class TTrackBar : public QSlider {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   void PageStep();
   void StopPaging();
-  // The left press is over (released, or the left button known to be up
-  // without its release): paging stops and a held thumb is let go where it
-  // stands.
+  // The left press is over (released, or its capture lost): paging stops
+  // and a held thumb is let go where it stands.
   void EndLeftPress();
 
   std::unique_ptr<QStyle> style_;  // the application's style with the groove's clicks pinned
@@ -78,5 +76,4 @@ class TTrackBar : public QSlider {
   int firstDelayMs_ = 500, nextDelayMs_ = 50;
   int pagingDirection_ = 0;  // +1 or -1 while a press on the groove pages, else 0
   int pointerX_ = 0;         // where the pointer holding the groove is
-  LeftButtonWatch leftWatch_{*this, [this] { EndLeftPress(); }};
 };

@@ -1,6 +1,7 @@
 // The picture control: the mouse events it delivers for sequences of real
 // input (through Qt's window-system entry, so Qt's implicit grab and
-// double-click detection take part), its picture and how it shows it.
+// double-click detection and the window's router take part), its picture
+// and how it shows it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -60,18 +61,14 @@ struct Step {
     Press,
     Release,
     Move,
-    Forget,  // the button goes up elsewhere: Qt never sees the release
-    Lose,    // the control receives `lose` (capture taken away)
+    Forget,      // the button goes up elsewhere: Qt never sees the release
+    Deactivate,  // another window takes the keyboard focus
     Wheel,
-    Quick,        // from here on, presses come fast enough for a double click
-    DirectPress,  // events handed straight to the control, as some senders do
-    DirectDblClick,
-    DirectRelease,
+    Quick,  // from here on, presses come fast enough for a double click
   } kind;
   Qt::MouseButton button = Qt::NoButton;
   QPointF at;
   Qt::KeyboardModifiers mods = Qt::NoModifier;
-  QEvent::Type lose = QEvent::None;
 };
 
 Step Press(Qt::MouseButton b, QPointF p, Qt::KeyboardModifiers m = Qt::NoModifier) { return {Step::Press, b, p, m}; }
@@ -80,10 +77,9 @@ Step Release(Qt::MouseButton b, QPointF p, Qt::KeyboardModifiers m = Qt::NoModif
 }
 Step Move(QPointF p) { return {Step::Move, Qt::NoButton, p}; }
 Step Forget(Qt::MouseButton b) { return {Step::Forget, b, {}}; }
-Step Lose(QEvent::Type t) { return {Step::Lose, Qt::NoButton, {}, Qt::NoModifier, t}; }
+Step Deactivate() { return {Step::Deactivate, Qt::NoButton, {}}; }
 Step Wheel(QPointF p) { return {Step::Wheel, Qt::NoButton, p}; }
 Step Quick() { return {Step::Quick, Qt::NoButton, {}}; }
-Step Direct(Step::Kind k, QPointF p) { return {k, Qt::LeftButton, p}; }
 
 struct DeliveryCase {
   const char* name;
@@ -108,27 +104,18 @@ TEST_P(MouseDelivery, DeliversExactlyTheseEvents) {
   mouse.Move({-90, -40});
   Recorder rec;
   rec.Attach(image);
-  Qt::MouseButtons directHeld;
-
-  auto direct = [&](QEvent::Type type, const Step& s) {
-    if (type == QEvent::MouseButtonRelease)
-      directHeld &= ~s.button;
-    else
-      directHeld |= s.button;
-    QMouseEvent e(type, s.at, image.mapToGlobal(s.at), s.button, directHeld, s.mods);
-    QApplication::sendEvent(&image, &e);
-  };
+  QWidget other;
   for (const Step& s : GetParam().steps) {
     switch (s.kind) {
       case Step::Press: mouse.Press(s.button, s.at, s.mods); break;
       case Step::Release: mouse.Release(s.button, s.at, s.mods); break;
       case Step::Move: mouse.Move(s.at); break;
       case Step::Forget: mouse.Forget(s.button); break;
-      case Step::Lose: {
-        QEvent e(s.lose);
-        QApplication::sendEvent(&image, &e);
+      case Step::Deactivate:
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         break;
-      }
       case Step::Wheel: {
         QWheelEvent e(s.at, image.mapToGlobal(s.at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
@@ -136,9 +123,6 @@ TEST_P(MouseDelivery, DeliversExactlyTheseEvents) {
         break;
       }
       case Step::Quick: mouse.SetStep(10); break;
-      case Step::DirectPress: direct(QEvent::MouseButtonPress, s); break;
-      case Step::DirectDblClick: direct(QEvent::MouseButtonDblClick, s); break;
-      case Step::DirectRelease: direct(QEvent::MouseButtonRelease, s); break;
     }
   }
   EXPECT_EQ(rec.calls, GetParam().expected);
@@ -184,34 +168,25 @@ INSTANTIATE_TEST_SUITE_P(
             {Quick(), Move({30, 30}), Press(L, {30, 30}), Release(L, {30, 30}), Press(L, {30, 30}),
              Release(L, {30, 30})},
             {"move [] 30,30", "down L [Left] 30,30", "up L [] 30,30", "down L [Left Double] 30,30", "up L [] 30,30"}},
-        DeliveryCase{"SecondPressPlusDoubleClickEventIsOnePress",
-                     {Direct(Step::DirectPress, {30, 30}), Direct(Step::DirectRelease, {30, 30}),
-                      Direct(Step::DirectPress, {30, 30}), Direct(Step::DirectDblClick, {30, 30}),
-                      Direct(Step::DirectRelease, {30, 30})},
-                     {"down L [Left] 30,30", "up L [] 30,30", "down L [Left] 30,30", "up L [] 30,30"}},
-        DeliveryCase{"DoubleClickEventInPlaceOfThePress",
-                     {Direct(Step::DirectPress, {30, 30}), Direct(Step::DirectRelease, {30, 30}),
-                      Direct(Step::DirectDblClick, {30, 30}), Direct(Step::DirectRelease, {30, 30})},
-                     {"down L [Left] 30,30", "up L [] 30,30", "down L [Left Double] 30,30", "up L [] 30,30"}},
         DeliveryCase{"MovesFlooredAndRepeatsDropped",
                      {Move({10.2, 10.7}), Move({10.9, 10.1}), Move({11, 10}), Move({11.4, 10.9})},
                      {"move [] 10,10", "move [] 11,10"}},
+        // A repeat only while the pointer stays on the picture: any event
+        // of the window between the two ends that.
         DeliveryCase{"RepeatAfterLeavingIsDelivered",
-                     {Move({10, 10}), Move({-50, 10}), Move({10, 10})},
-                     {"move [] 10,10", "move [] 10,10"}},
+                     {Move({10, 10}), Move({-50, 10}), Move({10, 10}), Press(R, {10, 10}), Move({-50, 10}),
+                      Move({10, 10}), Release(R, {10, 10})},
+                     {"move [] 10,10", "move [] 10,10", "down R [Right] 10,10", "move [Right] 10,10", "up R [] 10,10"}},
         DeliveryCase{"PositionsKeptIn16Bits",
                      {Move({0, 0}), Press(L, {0, 0}), Move({100000, -100000}), Move({-100000, 100000}),
                       Release(L, {-100000, 100000})},
                      {"move [] 0,0", "down L [Left] 0,0", "move [Left] 32767,-32768", "move [Left] -32768,32767",
                       "up L [] -32768,32767"}},
-        DeliveryCase{"GrabTakenAwayGivesNothing",
-                     {Move({10, 10}), Press(L, {10, 10}), Lose(QEvent::UngrabMouse), Move({-50, 10}),
-                      Release(L, {-50, 10}), Move({20, 20})},
-                     {"move [] 10,10", "down L [Left] 10,10", "move [] 20,20"}},
-        DeliveryCase{"DeactivationEndsTheCapture",
-                     {Move({10, 10}), Press(L, {10, 10}), Lose(QEvent::WindowDeactivate), Move({-50, 10}),
-                      Release(L, {-50, 10})},
-                     {"move [] 10,10", "down L [Left] 10,10"}},
+        // The desktop keeps sending the mouse to a window that has lost the
+        // keyboard focus, until the release.
+        DeliveryCase{"DeactivationKeepsTheCapture",
+                     {Move({10, 10}), Press(L, {10, 10}), Deactivate(), Move({-50, 10}), Release(L, {-50, 10})},
+                     {"move [] 10,10", "down L [Left] 10,10", "move [Left] -50,10", "up L [] -50,10"}},
         DeliveryCase{"LeftReleaseLostElsewhereGivesNothing",
                      {Move({10, 10}), Press(L, {10, 10}), Forget(L), Move({-50, 10}), Move({20, 20}), Move({-50, 10})},
                      {"move [] 10,10", "down L [Left] 10,10", "move [] 20,20"}},

@@ -166,12 +166,13 @@ TEST(TrackBar, HeldOnTheGroovePagesByTwoAndStopsUnderThePointer) {
   }
 }
 
-// A left press whose release never reaches the slider (another program took
-// the pointer, the window was hidden): paging goes on towards the press
-// point while the program cannot know better, and stops for good as soon as
-// it can: the slider hidden, its window deactivated, or any mouse event in
-// the window with the left button up, wherever it lands. A thumb held so is
-// let go where it stands.
+// A left press whose release never reaches the slider (the window was
+// unmapped, or hidden): paging goes on towards the press point while the
+// program cannot know better, and stops for good as soon as it can: the
+// window hidden, or any mouse event in the window with the left button up,
+// wherever it lands. The window losing the keyboard focus tells nothing (the
+// desktop keeps sending it the mouse). A thumb held so is let go where it
+// stands.
 struct LostReleaseCase {
   const char* name;
   // What the program gets to see after the left button went up unseen;
@@ -251,15 +252,14 @@ INSTANTIATE_TEST_SUITE_P(
                                         w.show();
                                       },
                                       true},
-                      // As the desktop's deactivation reaches the window
-                      // (waiting for it in the event loop would let the
-                      // repeat step first).
-                      LostReleaseCase{"TheWindowDeactivated",
+                      LostReleaseCase{"AnotherWindowActivated",
                                       [](QWidget& w, MouseDriver&, QPoint) {
-                                        QEvent deactivate(QEvent::WindowDeactivate);
-                                        QCoreApplication::sendEvent(&w, &deactivate);
+                                        auto* other = new QWidget(&w, Qt::Window);
+                                        other->show();
+                                        other->activateWindow();
+                                        EXPECT_TRUE(QTest::qWaitForWindowActive(other));
                                       },
-                                      true}),
+                                      false}),
     [](const ::testing::TestParamInfo<LostReleaseCase>& c) { return std::string(c.param.name); });
 
 // The thumb taken by the left button whose release never came is let go at

@@ -20,6 +20,9 @@
 
 #include "x_session.h"
 
+// Xlib defines Bool and friends as macros, which Qt's headers refuse to follow.
+#include <X11/Xlib.h>
+
 namespace {
 
 XServer* g_server = nullptr;
@@ -32,6 +35,35 @@ const QPoint kPicture(296, 24);
 const QColor kWindowColour(241, 205, 221);
 // Spots of the client area where only the window's background shows.
 const QPoint kBareSpots[] = {{200, 400}, {280, 300}, {920, 10}, {600, 527}};
+
+// Another program's window, off to the side of the program's, on a
+// connection of its own: it takes the keyboard focus the way a program the
+// user turns to does.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const QString& display) : dpy_(XOpenDisplay(display.toLocal8Bit().constData())) {
+    if (!dpy_) return;
+    window_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 1200, 950, 60, 60, 0, 0, 0);
+    XMapWindow(dpy_, window_);
+    XSync(dpy_, False);
+  }
+  ~OtherProgram() {
+    if (dpy_) XCloseDisplay(dpy_);
+  }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+
+  bool Ok() const { return dpy_ != nullptr; }
+  // Returns once the server has moved the focus.
+  void TakeFocus() {
+    XSetInputFocus(dpy_, window_, RevertToParent, CurrentTime);
+    XSync(dpy_, False);
+  }
+
+ private:
+  ::Display* dpy_;
+  XWindow window_ = 0;
+};
 
 class Sketchpad : public ::testing::Test {
  protected:
@@ -111,6 +143,13 @@ class Sketchpad : public ::testing::Test {
   static QStringList Click() { return {"click", "1"}; }
   static QStringList Press(int button) { return {"mousedown", QString::number(button)}; }
   static QStringList Release(int button) { return {"mouseup", QString::number(button)}; }
+  // xdotool's words for acting on the program's window as another program
+  // can: unmapping it, moving its client area's top-left to `to`, mapping it.
+  QStringList Unmap() const { return {"windowunmap", "--sync", QString::number(window_)}; }
+  QStringList MoveWindow(QPoint to) const {
+    return {"windowmove", "--sync", QString::number(window_), QString::number(to.x()), QString::number(to.y())};
+  }
+  QStringList Map() const { return {"windowmap", "--sync", QString::number(window_)}; }
 
   QStringList arguments_;  // on the program's command line
   std::unique_ptr<XConnection> x_;
@@ -235,6 +274,81 @@ TEST_F(Sketchpad, LabelStripReachesTheListAndAHeldButtonBlocksNothing) {
   ASSERT_TRUE(WaitUntil([&] { return Shot().pixelColor(kPicture + QPoint(200, 175)) == red; }))
       << "no rectangle filled red";
   EXPECT_EQ(Shot().pixelColor(kPicture + QPoint(100, 175)), Qt::white);
+}
+
+// Another program taking the keyboard focus in the middle of a drag takes
+// nothing of the mouse: the X server goes on sending it to the window until
+// the release. So the drag goes on drawing outside the picture, its release
+// out there ends it, and moving over the picture afterwards draws nothing.
+TEST_F(Sketchpad, AFocusTakenDuringADragLeavesTheDragItsRelease) {
+  OtherProgram other(g_server->Display());
+  ASSERT_TRUE(other.Ok());
+  // A white pen 6 wide, then the freehand pen.
+  Xdotool(WhitePenSixWide());
+  Xdotool(To({206, 51}) << Click());
+  Xdotool(ToPicture({100, 100}) << Press(1) << ToPicture({300, 100}));
+  other.TakeFocus();
+  // Qt makes the window inactive a tenth of a second after the focus left,
+  // unless it comes back by then.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // On to (-96, 376) of the picture, over the window's background.
+  Xdotool(To({200, 400}) << Release(1) << ToPicture({300, 300}) << ToPicture({400, 350}));
+
+  const QColor white(255, 255, 255);
+  // Halfway from (300, 100) to (-96, 376).
+  const QPoint outward(102, 238);
+  ASSERT_TRUE(WaitUntil([&] { return Shot().pixelColor(kPicture + outward) == white; }))
+      << "the drag stopped drawing when the focus went";
+  const QImage shot = Shot();
+  EXPECT_EQ(shot.pixelColor(kPicture + QPoint(200, 100)), white);
+  // Where the moves after the release went.
+  EXPECT_EQ(shot.pixelColor(kPicture + QPoint(350, 325)), Qt::black);
+  EXPECT_EQ(shot.pixelColor(kPicture + QPoint(300, 200)), Qt::black);
+}
+
+// A left release lost while the window was unmapped (the X server ends the
+// window's grab as it goes): the next left press goes where it lands, even
+// with the pointer not moved since, and its release with it. Here it lands
+// on the ellipse tool, the window having been moved under the pointer, and
+// the tool is taken. The drag the lost release left on goes on with it: the
+// pointer over the picture draws an ellipse from the first press.
+TEST_F(Sketchpad, ALeftPressAfterAReleaseLostWhileUnmappedGoesWhereItLands) {
+  Xdotool(WhitePenSixWide());
+  const QPoint press = kPicture + QPoint(300, 240);
+  const QPoint elipsa(150 + 59, 112 + 15);
+  const QPoint moved = kClientArea.topLeft() + press - elipsa;
+  Xdotool(To(press) << Press(1) << Unmap() << Release(1) << MoveWindow(moved) << Map());
+  ASSERT_TRUE(WaitUntil([&] { return x_->Geometry(window_).topLeft() == moved; })) << "the window did not move";
+  Xdotool(Click());
+  Xdotool(MoveWindow(kClientArea.topLeft()));
+  ASSERT_TRUE(WaitUntil([&] { return x_->Geometry(window_) == kClientArea; })) << "the window did not move back";
+  Xdotool(ToPicture({100, 100}));
+
+  // The ellipse in the box from (100, 100) to (300, 240), its 6-pixel
+  // outline centred on the box's edge.
+  const QColor white(255, 255, 255);
+  ASSERT_TRUE(WaitUntil([&] { return Shot().pixelColor(kPicture + QPoint(99, 170)) == white; }))
+      << "no ellipse from the first press";
+  const QImage shot = Shot();
+  EXPECT_EQ(shot.pixelColor(kPicture + QPoint(200, 99)), white);
+  EXPECT_EQ(shot.pixelColor(kPicture + QPoint(200, 170)), Qt::black);
+}
+
+// The second press of a double click comes as Qt's double click, which
+// starts a drag afresh from its own point.
+TEST_F(Sketchpad, TheSecondPressOfADoubleClickStartsADragAfresh) {
+  Xdotool(WhitePenSixWide());
+  Xdotool(To({207, 91}) << Click());
+  // Both presses within Qt's double-click time and distance.
+  Xdotool(ToPicture({100, 100}) << Click() << ToPicture({103, 103}) << Press(1) << ToPicture({300, 250}) << Release(1));
+  // The box from (103, 103) to (300, 250): its left edge's pen covers x 100
+  // to 105.
+  const QColor white(255, 255, 255);
+  ASSERT_TRUE(WaitUntil([&] { return Shot().pixelColor(kPicture + QPoint(104, 175)) == white; }))
+      << "no rectangle from the second press";
+  const QImage shot = Shot();
+  EXPECT_EQ(shot.pixelColor(kPicture + QPoint(99, 175)), Qt::black);
+  EXPECT_EQ(shot.pixelColor(kPicture + QPoint(200, 101)), white);
 }
 
 // The program reads no command line: options the toolkit would take (a

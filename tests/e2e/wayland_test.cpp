@@ -8,6 +8,14 @@
 // stroke in that colour; a click on the frame's close button must then end
 // the program with status 0, having printed nothing.
 //
+// Weston draws its pointer wherever it is, also once the X pointer has left
+// its window, and moves it by the X pointer's motion from where the X pointer
+// last entered its window: started under the X pointer, it starts out of
+// step. So once weston has drawn its desktop, the X pointer enters weston's
+// window anew at the output's bottom-right corner, where the pointer's image
+// hides nothing that is read; it goes back there before each reading, and
+// the first click waits until weston shows the pointer over the window.
+//
 //   wayland_test --program <path of sketchpad>
 //
 // Exits with 77 (reported as skipped) where Xvfb, xdotool, weston or Qt's
@@ -23,6 +31,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <optional>
 
 #include "x_session.h"
@@ -51,6 +60,45 @@ const QPoint kBareSpots[] = {{200, 400}, {280, 300}, {920, 10}, {600, 527}};
 const QPoint kPeroButton(206, 51);
 const QPoint kPenRow(8 + 60, 32 + 138);
 const QPoint kPenSwatch(8 + 12, 32 + 138);
+// A bare spot of the client area with bare room round it, where the
+// pointer's image shows that weston has its pointer over the window.
+const QPoint kHoverSpot(200, 400);
+const QRect kHoverBox(kHoverSpot - QPoint(2, 2), QSize(8, 8));
+
+// Where the pointer waits: the output's last pixel. Of a pointer image there
+// only what lies left of and above its hot spot shows, and the hot spot (an
+// arrow's tip) lies near the image's top-left: the image stays inside this
+// corner. A window is placed inside the output, and nothing read lies this
+// close to its bottom-right corner.
+const QPoint kParking(kOutput.width() - 1, kOutput.height() - 1);
+const QRect kParkingCorner(kParking - QPoint(15, 15), kParking);
+
+// Whether every pixel of `area` in `shot` has `colour`.
+bool AllOf(const QImage& shot, const QRect& area, const QColor& colour) {
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (shot.pixel(x, y) != colour.rgb()) return false;
+  return true;
+}
+
+// Whether weston's desktop is drawn, wherever its pointer is: spots farther
+// apart than a pointer image is large show its colour, all but one at most.
+bool DesktopDrawn(const QImage& shot) {
+  const int w = shot.width() - 1, h = shot.height() - 1;
+  const QPoint spots[] = {{1, 1}, {w - 1, 1}, {w / 2, h / 2}, {1, h - 1}, {w - 1, h - 1}};
+  const auto shown =
+      std::count_if(std::begin(spots), std::end(spots), [&](QPoint p) { return shot.pixel(p) == kDesktop.rgb(); });
+  return shown >= std::ssize(spots) - 1;
+}
+
+// Whether the desktop is drawn with nothing on it, but for the corner where
+// the pointer waits.
+bool BareDesktop(const QImage& shot) {
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (shot.pixel(x, y) != kDesktop.rgb() && !kParkingCorner.contains(x, y)) return false;
+  return true;
+}
 
 // The client area's top-left corner in `shot`: where the picture's black
 // rectangle stands, the window's colour left of and above it.
@@ -176,8 +224,19 @@ TEST_F(Wayland, DrawsInThePickedColourAndEndsWhenItsFrameIsClosed) {
   const QRect screen = x.Geometry(*output);
   ASSERT_EQ(screen.size(), kOutput);
   auto grab = [&]() -> const QImage& { return shot_ = x.Grab(screen); };
+  auto xdotool = [](const QStringList& words) { return QProcess::execute("xdotool", words); };
+  auto onOutput = [&](QPoint p) {
+    const QPoint s = screen.topLeft() + p;
+    return QStringList{"mousemove", QString::number(s.x()), QString::number(s.y())};
+  };
   // The desktop is drawn by a client of weston's own, once it has started.
-  ASSERT_TRUE(WaitUntil([&] { return grab().pixelColor(1, 1) == kDesktop; })) << "weston's desktop is not drawn";
+  ASSERT_TRUE(WaitUntil([&] { return DesktopDrawn(grab()); })) << "weston's desktop is not drawn";
+  // Off weston's window and back in: entering puts weston's pointer where the
+  // X pointer is.
+  const QStringList park = onOutput(kParking);
+  const QPoint outside = screen.bottomRight() + QPoint(1, 1);
+  ASSERT_EQ(xdotool(QStringList{"mousemove", QString::number(outside.x()), QString::number(outside.y())} + park), 0);
+  ASSERT_TRUE(WaitUntil([&] { return BareDesktop(grab()); })) << "weston's pointer did not go to the corner";
 
   QProcessEnvironment env = SessionEnvironment(runtimeDir.path(), SKETCHPAD_SOURCE_DIR "/tests/e2e/lsan.supp");
   env.insert("QT_QPA_PLATFORM", "wayland");
@@ -194,24 +253,26 @@ TEST_F(Wayland, DrawsInThePickedColourAndEndsWhenItsFrameIsClosed) {
   const QRect client(*origin, QSize(924, 534));
   ASSERT_TRUE(QRect(QPoint(0, 0), kOutput).contains(client));
   for (const QPoint p : kBareSpots) ASSERT_EQ(shot_.pixelColor(client.topLeft() + p), kWindowColour);
+  ASSERT_TRUE(AllOf(shot_, kHoverBox.translated(client.topLeft()), kWindowColour)) << "the hover spot is not bare";
   // The pen colour is the one the list shows on the row picked.
   const QColor picked = shot_.pixelColor(client.topLeft() + kPenSwatch);
   for (const QColor other : {QColor(Qt::black), QColor(Qt::white), QColor(191, 223, 255)})
     ASSERT_NE(picked, other) << "no colour swatch under the pen list's row";
 
-  auto at = [&](QPoint p) {
-    const QPoint s = screen.topLeft() + client.topLeft() + p;
-    return QStringList{"mousemove", QString::number(s.x()), QString::number(s.y())};
-  };
-  auto xdotool = [](const QStringList& words) { return QProcess::execute("xdotool", words); };
+  auto at = [&](QPoint p) { return onOutput(client.topLeft() + p); };
+  // The pointer over the window before the first click, and weston showing it
+  // there: the click then goes where the pointer is seen.
+  ASSERT_EQ(xdotool(at(kHoverSpot)), 0);
+  ASSERT_TRUE(WaitUntil([&] { return !AllOf(grab(), kHoverBox.translated(client.topLeft()), kWindowColour); }))
+      << "weston never shows its pointer over the window";
+
   const QStringList click{"click", "1"}, press{"mousedown", "1"}, release{"mouseup", "1"};
   ASSERT_EQ(xdotool(at(kPeroButton) + click), 0);
   ASSERT_EQ(xdotool(at(kPenRow) + click), 0);
   // A corner: right along row 100, then down column 300; then the pointer
-  // leaves weston's window, so that its cursor hides nothing.
+  // waits in its corner again, off the picture.
   const QPoint from(100, 100), corner(300, 100), to(300, 300);
-  const QStringList away{"mousemove", "1275", "1020"};
-  ASSERT_EQ(xdotool(at(kPicture + from) + press + at(kPicture + corner) + at(kPicture + to) + release + away), 0);
+  ASSERT_EQ(xdotool(at(kPicture + from) + press + at(kPicture + corner) + at(kPicture + to) + release + park), 0);
 
   // A 1-pixel freehand segment covers its start and not its end.
   auto onStroke = [&](QPoint p) {
@@ -219,23 +280,26 @@ TEST_F(Wayland, DrawsInThePickedColourAndEndsWhenItsFrameIsClosed) {
            (p.x() == corner.x() && p.y() >= corner.y() && p.y() < to.y());
   };
   const QPoint picture = client.topLeft() + kPicture;
-  ASSERT_TRUE(WaitUntil([&] { return grab().pixelColor(picture + to - QPoint(0, 1)) == picked; }))
-      << "the stroke never reached the end of its second segment";
-  int wrong = 0;
-  for (int y = 0; y < kPictureSize.height(); ++y) {
-    for (int x0 = 0; x0 < kPictureSize.width(); ++x0) {
-      const QColor want = onStroke({x0, y}) ? picked : QColor(Qt::black);
-      const QColor got = shot_.pixelColor(picture + QPoint(x0, y));
-      if (got != want && ++wrong <= 5)
-        ADD_FAILURE() << "picture " << x0 << "," << y << ": " << got.name().toStdString() << ", want "
-                      << want.name().toStdString();
+  auto wrongPixels = [&](const QImage& shot, int report) {
+    int wrong = 0;
+    for (int y = 0; y < kPictureSize.height(); ++y) {
+      for (int x0 = 0; x0 < kPictureSize.width(); ++x0) {
+        const QColor want = onStroke({x0, y}) ? picked : QColor(Qt::black);
+        const QColor got = shot.pixelColor(picture + QPoint(x0, y));
+        if (got != want && ++wrong <= report)
+          ADD_FAILURE() << "picture " << x0 << "," << y << ": " << got.name().toStdString() << ", want "
+                        << want.name().toStdString();
+      }
     }
-  }
-  EXPECT_EQ(wrong, 0) << "pixels of the picture off the stroke, or missing from it";
+    return wrong;
+  };
+  // Drawn as the program gets the motion: done when the picture is right.
+  if (!WaitUntil([&] { return wrongPixels(grab(), 0) == 0; }))
+    FAIL() << wrongPixels(shot_, 5) << " pixels of the picture off the stroke, or missing from it";
 
   const std::optional<QPoint> close = FindCloseButton(shot_, client);
   ASSERT_TRUE(close.has_value()) << "no close button on the frame";
-  ASSERT_EQ(xdotool(at(*close - client.topLeft()) + click), 0);
+  ASSERT_EQ(xdotool(onOutput(*close) + click), 0);
   ASSERT_TRUE(sketchpad.waitForFinished(10'000)) << "the program did not end when its frame's close button was clicked";
   EXPECT_EQ(sketchpad.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(sketchpad.exitCode(), 0);
@@ -256,7 +320,7 @@ int main(int argc, char** argv) {
   const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so";
   if (!QFileInfo::exists(plugin)) {
     std::cout << "SKIPPED: Qt's Wayland plugin is not installed (" << plugin.toStdString()
-              << "; scripts/deps.sh installs qt6-wayland)\n";
+              << "; scripts/test.sh installs qt6-wayland)\n";
     return 77;
   }
   return WithXServer({"Xvfb", "xdotool", "weston"}, [&](XServer& server) {

@@ -26,7 +26,7 @@ QString OptionValue(int argc, char** argv, const char* option) {
 int WithXServer(std::initializer_list<const char*> tools, const std::function<int(XServer&)>& tests) {
   for (const char* tool : tools) {
     if (QStandardPaths::findExecutable(tool).isEmpty()) {
-      std::cout << "SKIPPED: " << tool << " is not installed (scripts/deps.sh installs it)\n";
+      std::cout << "SKIPPED: " << tool << " is not installed (scripts/test.sh installs it)\n";
       return 77;
     }
   }
@@ -44,8 +44,10 @@ QProcessEnvironment SessionEnvironment(const QString& runtimeDir, const QString&
   env.insert("XDG_RUNTIME_DIR", runtimeDir);
   env.remove("QT_FATAL_WARNINGS");
   // A sanitized build reports leaks at exit, also those of the libraries
-  // under Qt; only ours count.
-  env.insert("LSAN_OPTIONS", "suppressions=" + lsanSuppressions + ":print_suppressions=0");
+  // under Qt; only ours count. The full unwinder, as the fast one stops at
+  // the first library built without frame pointers, short of the frames that
+  // name whose leak it is.
+  env.insert("LSAN_OPTIONS", "suppressions=" + lsanSuppressions + ":print_suppressions=0:fast_unwind_on_malloc=0");
   return env;
 }
 

@@ -22,7 +22,9 @@
 // - Bounded work (builds with SKETCHPAD_COUNT_WORK): no drawing operation
 //   writes more than kWorkFactor times the picture's pixels, nor takes more
 //   than that many steps, whatever the coordinates.
-// - The controls and the drawing state agree with their models (models.h).
+// - The controls and the drawing state agree with their models (models.h),
+//   and the picture reports exactly the events the models predict from the
+//   input, in order, at the positions they predict.
 #pragma once
 
 #include <QObject>

@@ -1,6 +1,7 @@
 // Each check catches the fault it is there for: the fault is planted right
-// after the window's own handling of a move (before the checks look), in a
-// stream that passes every check without it.
+// after the window's own handling of a move (before the checks look), or in
+// how a control or the router takes events, in a stream that passes every
+// check without it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionToolButton>
+#include <QWindow>
 
 #include "checks.h"
 #include "control_parts.h"
@@ -122,6 +124,64 @@ class SearchWithoutScrolling : public QObject {
   }
 };
 
+// A fault planted in how a control or the router takes events: `fault` sees
+// each event of the object watched before the object (and its other
+// filters) does, and says whether it has dealt with it. Events it sends
+// from there reach the object as they would without the fault.
+class Planted : public QObject {
+ public:
+  Planted(QObject* watched, std::function<bool(QObject*, QEvent*)> fault) : QObject(watched), fault_(std::move(fault)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (busy_) return false;
+    busy_ = true;
+    const bool done = fault_(o, e);
+    busy_ = false;
+    return done;
+  }
+
+ private:
+  std::function<bool(QObject*, QEvent*)> fault_;
+  bool busy_ = false;
+};
+
+bool IsMouse(const QEvent* e) {
+  return e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+         e->type() == QEvent::MouseMove || e->type() == QEvent::MouseButtonDblClick;
+}
+
+// A picture that also takes the window's mouse events outside it that the
+// router sends elsewhere, as `take` says, and hands them to the handlers.
+void PictureTakesOutside(TForm1& f, std::function<bool(const QMouseEvent&)> take) {
+  new Planted(f.windowHandle(), [&f, take](QObject*, QEvent* e) {
+    if (!IsMouse(e)) return false;
+    const auto& m = *static_cast<QMouseEvent*>(e);
+    const QPoint p = f.Image1->mapFrom(&f, m.position().toPoint());
+    if (f.Image1->rect().contains(p) || !take(m)) return false;
+    if (m.type() == QEvent::MouseMove) emit f.Image1->OnMouseMove(f.Image1, TShiftState(), p.x(), p.y());
+    if (m.type() == QEvent::MouseButtonRelease)
+      emit f.Image1->OnMouseUp(f.Image1, m.button() == Qt::RightButton ? mbRight : mbLeft, TShiftState(), p.x(), p.y());
+    return false;
+  });
+}
+
+// A router that, once the left button went down, takes it for held until
+// its release comes.
+void RouterMissesTheLeftUp(TForm1& f) {
+  auto down = std::make_shared<bool>(false);
+  new Planted(f.windowHandle(), [down](QObject* window, QEvent* e) {
+    if (!IsMouse(e)) return false;
+    const auto& m = *static_cast<QMouseEvent*>(e);
+    if (m.button() == Qt::LeftButton) *down = m.type() != QEvent::MouseButtonRelease;
+    if (!*down || (m.buttons() & Qt::LeftButton) || m.button() == Qt::LeftButton) return false;
+    QMouseEvent held(m.type(), m.position(), m.scenePosition(), m.globalPosition(), m.button(),
+                     m.buttons() | Qt::LeftButton, m.modifiers());
+    QCoreApplication::sendEvent(window, &held);
+    return true;
+  });
+}
+
 // Pages the pen-width slider once more when it reaches 11.
 void PageOnceMore(TForm1& f) {
   auto done = std::make_shared<bool>(false);
@@ -209,8 +269,57 @@ std::vector<PlantCase> Cases() {
                     nullptr, "move 20 20", "pero looks down, the model's down button is Ciara"},
           PlantCase{"ToolButtonDownWithoutAClick", kFillRed, [](TForm1& f) { f.obdlznik->SetDown(true); }, nullptr,
                     "move 20 20", "Ciara is up, the model's down button is Ciara"},
+          // Where the picture's events come from: the router and the
+          // picture as the model predicts them from the input.
+          PlantCase{"RightReleaseOutsideThePictureEndsTheDrag", "press right 100 100\nmove 150 150\nmove -50 150",
+                    nullptr,
+                    [](TForm1& f) {
+                      PictureTakesOutside(f, [](const QMouseEvent& m) {
+                        return m.type() == QEvent::MouseButtonRelease && m.button() == Qt::RightButton;
+                      });
+                    },
+                    "release right -50 150", "Image1MouseUp(mbRight, -50, 150) came where the model expected nothing"},
+          PlantCase{"UncapturedMoveOutsideThePictureReachesIt", "press right 100 100\nmove 150 150", nullptr,
+                    [](TForm1& f) {
+                      PictureTakesOutside(f, [](const QMouseEvent& m) {
+                        return m.type() == QEvent::MouseMove && !(m.buttons() & Qt::LeftButton);
+                      });
+                    },
+                    "move -50 150", "Image1MouseMove(-50, 150) came where the model expected nothing"},
+          PlantCase{"CoordinatesOffByOne", "key tab", nullptr,
+                    [](TForm1& f) {
+                      new Planted(f.Image1, [](QObject* image, QEvent* e) {
+                        if (!IsMouse(e)) return false;
+                        const auto& m = *static_cast<QMouseEvent*>(e);
+                        const QPointF by(1, 0);
+                        QMouseEvent shifted(m.type(), m.position() + by, m.scenePosition() + by,
+                                            m.globalPosition() + by, m.button(), m.buttons(), m.modifiers());
+                        QCoreApplication::sendEvent(image, &shifted);
+                        return true;
+                      });
+                    },
+                    "press left 100 100",
+                    "Image1MouseMove(101, 100) came where the model expected Image1MouseMove(100, 100)"},
+          // The release lost, then a move over the window's background
+          // (window (280, 300)).
+          PlantCase{"RouterMissesTheLeftUpAfterALostRelease", "press left 100 100\nlose-capture", nullptr,
+                    RouterMissesTheLeftUp, "move -16 276",
+                    "Image1MouseMove(-16, 276) came where the model expected nothing"},
+          PlantCase{"PageKeyOneRowTooMany", "key tab", nullptr,
+                    [](TForm1& f) {
+                      new Planted(f.ColorListBox2, [](QObject* list, QEvent* e) {
+                        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_PageDown)
+                          return false;
+                        for (const Qt::Key k : {Qt::Key_PageDown, Qt::Key_Down}) {
+                          QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+                          QCoreApplication::sendEvent(list, &press);
+                        }
+                        return true;
+                      });
+                    },
+                    "key pagedown", "ColorListBox2's click left the brush at"},
           PlantCase{"PressNeverReachesThePicture", kFillRed, [](TForm1& f) { f.Image1->blockSignals(true); }, nullptr,
-                    "press left 150 150", "the picture got 0 presses where 1 went to it"},
+                    "press left 150 150", "Image1MouseDown(mbLeft, 150, 150) never came"},
           // The list's top row is the model's own.
           PlantCase{
               "ListScrollsAPressedRowIntoView", "move 10 10", nullptr,

@@ -40,6 +40,32 @@ QString EntryName(int row) {
   return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
+Qt::MouseButton ToQt(TMouseButton b) {
+  static constexpr Qt::MouseButton kButtons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton,
+                                                 Qt::ForwardButton};
+  return kButtons[b];
+}
+
+const char* ButtonName(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return "mbLeft";
+    case Qt::RightButton: return "mbRight";
+    case Qt::MiddleButton: return "mbMiddle";
+    case Qt::BackButton: return "mbExtra1";
+    case Qt::ForwardButton: return "mbExtra2";
+    default: return "?";
+  }
+}
+
+// One of the picture's events, as its handler's name and arguments.
+std::string Describe(QEvent::Type type, Qt::MouseButton button, QPoint at) {
+  switch (type) {
+    case QEvent::MouseButtonPress: return Say("Image1MouseDown(", ButtonName(button), ", ", at.x(), ", ", at.y(), ")");
+    case QEvent::MouseButtonRelease: return Say("Image1MouseUp(", ButtonName(button), ", ", at.x(), ", ", at.y(), ")");
+    default: return Say("Image1MouseMove(", at.x(), ", ", at.y(), ")");
+  }
+}
+
 const char* RezimName(TRezim r) {
   static const char* const kNames[] = {"reCiara", "reObdlznik", "reElipsa", "rePero"};
   return kNames[r];
@@ -80,14 +106,16 @@ Models::Models(TForm1& form)
   // Connected after the window's handlers: each runs on what the handler
   // left behind.
   QObject::connect(form.Image1, &TImage::OnMouseDown, &context_,
-                   [this](QObject*, TMouseButton, TShiftState, int x, int y) {
-                     ++downs_;
-                     PictureDown(x, y);
+                   [this](QObject*, TMouseButton b, TShiftState, int x, int y) {
+                     OnPictureEvent({QEvent::MouseButtonPress, ToQt(b), {x, y}});
                    });
-  QObject::connect(form.Image1, &TImage::OnMouseMove, &context_,
-                   [this](QObject*, TShiftState, int x, int y) { PictureMove(x, y); });
+  QObject::connect(form.Image1, &TImage::OnMouseMove, &context_, [this](QObject*, TShiftState, int x, int y) {
+    OnPictureEvent({QEvent::MouseMove, Qt::NoButton, {x, y}});
+  });
   QObject::connect(form.Image1, &TImage::OnMouseUp, &context_,
-                   [this](QObject*, TMouseButton, TShiftState, int, int) { drawing_.drawing = false; });
+                   [this](QObject*, TMouseButton b, TShiftState, int x, int y) {
+                     OnPictureEvent({QEvent::MouseButtonRelease, ToQt(b), {x, y}});
+                   });
   for (List& l : lists_) {
     const bool pen = l.list == form.ColorListBox1;
     QObject::connect(l.list, &TColorListBox::OnClick, &context_, [this, &l, pen](QObject*) {
@@ -160,7 +188,7 @@ void Models::LeftKnownUp() {
   }
   for (Bar& b : bars_) {
     b.pagingDirection = 0;
-    b.dragEnding = b.dragging;
+    b.dragging = b.dragEnding = false;
   }
 }
 
@@ -206,7 +234,7 @@ void Models::Observe(const Input& in) {
       }
       return;
     case Input::Wheel:
-      if (!(in.held & Qt::LeftButton)) LeftKnownUp();
+      ShowsHeld(in.held);
       for (Bar& b : bars_) {
         if (Under(in.at) != b.bar) continue;
         b.pagingDirection = 0;
@@ -236,31 +264,45 @@ void Models::Observe(const Input& in) {
   }
 }
 
-void Models::Route(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
-  const bool leftRelease = type == QEvent::MouseButtonRelease && button == Qt::LeftButton;
-  if (!(held & Qt::LeftButton) && !leftRelease) {
-    LeftKnownUp();
-    captured_ = false;
-  }
-  // A release, or a drag, of buttons whose press the window never saw goes
-  // nowhere.
-  pressed_ &= held | button;
-  if (type == QEvent::MouseButtonPress) pressed_ |= button;
-  const bool seen = type == QEvent::MouseButtonRelease ? bool(pressed_ & button) : bool(pressed_ & held);
-  if (type == QEvent::MouseButtonRelease) pressed_ &= ~button;
-  if (!seen && !(type == QEvent::MouseMove && held == Qt::NoButton)) return;
-  QWidget* under = Under(at);
-  if (type == QEvent::MouseButtonPress && button == Qt::LeftButton && !captured_) {
-    captured_ = true;
-    capture_ = under;
-    for (const List& l : lists_)
-      if (under == l.list) capturePart_ = PartAt(l, at);
-  }
-  QWidget* target = captured_ ? capture_ : under;
-  const bool byCapture = captured_;
-  if (leftRelease) captured_ = false;
+void Models::PressOver(Qt::MouseButton button) {
+  if (presses_.erase(button) && button == Qt::LeftButton) LeftKnownUp();
+}
 
-  if (target == form_.Image1 && type == QEvent::MouseButtonPress) ++expectedDowns_;
+void Models::ShowsHeld(Qt::MouseButtons held) {
+  for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
+    if (!(held & b)) PressOver(b);
+}
+
+void Models::Route(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+  const bool press = type == QEvent::MouseButtonPress;
+  const bool release = type == QEvent::MouseButtonRelease;
+  // A button pressed again: its release went elsewhere.
+  if (press) PressOver(button);
+  ShowsHeld(release ? held | button : held);
+  // Where the event goes: nowhere for buttons whose press the window never
+  // got, else where the left press went while it stands, else under the
+  // pointer.
+  const bool goes = press || (release && presses_.count(button)) ||
+                    (type == QEvent::MouseMove &&
+                     (held == Qt::NoButton || std::any_of(presses_.begin(), presses_.end(),
+                                                          [&](const auto& p) { return bool(held & p.first); })));
+  const auto left = presses_.find(Qt::LeftButton);
+  const bool byCapture = left != presses_.end();
+  QWidget* target = nullptr;
+  if (goes) target = byCapture ? left->second : Under(at);
+  if (press) {
+    presses_[button] = target;
+    if (button == Qt::LeftButton)
+      for (const List& l : lists_)
+        if (target == l.list) capturePart_ = PartAt(l, at);
+  }
+  if (release) presses_.erase(button);
+
+  const bool toPicture = goes && target == form_.Image1;
+  if (toPicture) ToPicture(type, button, at - form_.Image1->pos());
+  previousToPicture_ = toPicture;
+  if (!goes) return;
+
   for (List& l : lists_)
     if (target == l.list) ToList(l, byCapture ? capturePart_ : PartAt(l, at), type, button, held, at);
   for (Bar& b : bars_)
@@ -282,9 +324,61 @@ void Models::Route(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons h
 }
 
 // ---------------------------------------------------------------------------
-// The colour lists. Their geometry (where the rows, the scroll bar and its
-// parts lie, how high a row is) is the controls'; which row is on top is the
-// model's.
+// The picture's events, predicted from where input goes, and the drawing
+// state they make.
+
+void Models::ToPicture(QEvent::Type type, Qt::MouseButton button, QPoint at) {
+  const QPoint p(std::clamp(at.x(), -32768, 32767), std::clamp(at.y(), -32768, 32767));
+  const bool repeat = type == QEvent::MouseMove && previousToPicture_ && p == pictureLast_;
+  pictureLast_ = p;
+  if (!repeat) pictureDue_.push_back({type, button, p});
+}
+
+void Models::OnPictureEvent(const PictureEvent& got) {
+  const std::string what = Describe(got.type, got.button, got.at);
+  if (pictureDue_.empty()) {
+    Fault(Say(what, " came where the model expected nothing"));
+    return;
+  }
+  const PictureEvent due = pictureDue_.front();
+  pictureDue_.pop_front();
+  if (!(got == due)) Fault(Say(what, " came where the model expected ", Describe(due.type, due.button, due.at)));
+  TakeIn(due);
+}
+
+void Models::TakeIn(const PictureEvent& e) {
+  switch (e.type) {
+    case QEvent::MouseButtonPress: PictureDown(e.at.x(), e.at.y()); break;
+    case QEvent::MouseMove: PictureMove(e.at.x(), e.at.y()); break;
+    default: drawing_.drawing = false; break;
+  }
+}
+
+void Models::PictureDown(int x, int y) {
+  drawing_.drawing = true;
+  if (drawing_.rezim == rePero) {
+    drawing_.penPos = {x, y};
+    return;
+  }
+  const graphics::TBitmap& picture = form_.Image1->Picture();
+  drawing_.snapshot.assign(picture.Bits(),
+                           picture.Bits() + std::size_t(picture.Width()) * std::size_t(picture.Height()));
+  drawing_.snapshotTaken = true;
+  drawing_.x0 = x;
+  drawing_.y0 = y;
+}
+
+void Models::PictureMove(int x, int y) {
+  drawing_.penPosBefore = drawing_.penPos;
+  if (!drawing_.drawing) return;
+  if (drawing_.rezim == rePero) drawing_.penPos = {x, y};
+  if (drawing_.rezim == reCiara) drawing_.penPos = {drawing_.x0, drawing_.y0};
+}
+
+// ---------------------------------------------------------------------------
+// The colour lists. Their geometry (where the list lays out its rows, where
+// the scroll bar and its parts lie) is the controls'; which row is on top is
+// the model's.
 
 Models::ListPart Models::PartAt(const List& l, QPoint at) const {
   if (InWindow(l.list->viewport(), form_).contains(at)) return ListPart::Rows;
@@ -292,17 +386,42 @@ Models::ListPart Models::PartAt(const List& l, QPoint at) const {
   return ListPart::Frame;
 }
 
-int Models::RowHeight(const List& l) const { return std::max(l.list->sizeHintForRow(0), 1); }
+QRect Models::RowRect(const List& l, int top, int row) const {
+  const QRect topRow = l.list->visualItemRect(l.list->item(top));
+  return l.list->visualItemRect(l.list->item(row)).translated(0, -topRow.top());
+}
 
-int Models::WholeRows(const List& l) const { return std::max(l.list->viewport()->height() / RowHeight(l), 1); }
+bool Models::ShownWhole(const List& l, int top, int row) const {
+  // Rows are cut off at the right edge, never scrolled sideways: only their
+  // height counts.
+  const QRect r = RowRect(l, top, row);
+  return r.top() >= 0 && r.bottom() < l.list->viewport()->height();
+}
 
-int Models::LastTop(const List& l) const { return std::max(l.list->count() - WholeRows(l), 0); }
+int Models::WholeRows(const List& l) const {
+  int rows = 0;
+  while (l.top + rows < l.list->count() && ShownWhole(l, l.top, l.top + rows)) ++rows;
+  return std::max(rows, 1);
+}
+
+int Models::LastTop(const List& l) const {
+  const int last = l.list->count() - 1;
+  int top = last;
+  while (top > 0 && ShownWhole(l, top - 1, last)) --top;
+  return top;
+}
 
 int Models::RowAt(const List& l, QPoint at) const {
   const QRect rows = InWindow(l.list->viewport(), form_);
   if (!rows.contains(at)) return -1;
-  const int row = l.top + (at.y() - rows.top()) / RowHeight(l);
-  return row < l.list->count() ? row : -1;
+  // Inside the rows, only the height tells them apart.
+  const int y = at.y() - rows.top();
+  for (int row = l.top; row < l.list->count(); ++row) {
+    const QRect r = RowRect(l, l.top, row);
+    if (r.top() > y) break;
+    if (r.bottom() >= y) return row;
+  }
+  return -1;
 }
 
 void Models::ListClicks(List& l) {
@@ -544,7 +663,6 @@ void Models::ToBar(Bar& b, QEvent::Type type, Qt::MouseButton button, QPoint at)
     b.dragEnding = b.dragging;
     return;
   }
-  if (b.dragging) return;  // a second press without the release: the drag goes on
   b.pagingDirection = 0;
   const QStyleOptionSlider o = SliderOption(*b.bar, b.value);
   const QRect groove = b.bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, b.bar);
@@ -596,28 +714,7 @@ void Models::OnBarChange(Bar& b) {
 }
 
 // ---------------------------------------------------------------------------
-// The drawing state, from the events the picture delivers.
-
-void Models::PictureDown(int x, int y) {
-  drawing_.drawing = true;
-  if (drawing_.rezim == rePero) {
-    drawing_.penPos = {x, y};
-    return;
-  }
-  const graphics::TBitmap& picture = form_.Image1->Picture();
-  drawing_.snapshot.assign(picture.Bits(),
-                           picture.Bits() + std::size_t(picture.Width()) * std::size_t(picture.Height()));
-  drawing_.snapshotTaken = true;
-  drawing_.x0 = x;
-  drawing_.y0 = y;
-}
-
-void Models::PictureMove(int x, int y) {
-  drawing_.penPosBefore = drawing_.penPos;
-  if (!drawing_.drawing) return;
-  if (drawing_.rezim == rePero) drawing_.penPos = {x, y};
-  if (drawing_.rezim == reCiara) drawing_.penPos = {drawing_.x0, drawing_.y0};
-}
+// What is compared after every action.
 
 void Models::CheckDrawing() {
   const DrawingStateView st = ReadDrawingStateForTests();
@@ -636,8 +733,6 @@ void Models::CheckDrawing() {
   if (c.Brush.Color != m.brushColor)
     Fault(Say("the brush is ", std::hex, c.Brush.Color, ", the model's ", m.brushColor));
 }
-
-// ---------------------------------------------------------------------------
 
 void Models::CheckToolLooks() {
   TForm1& f = form_;
@@ -661,9 +756,12 @@ void Models::CheckToolLooks() {
 
 std::vector<std::string> Models::Check() {
   EndDrags();
-  if (downs_ != expectedDowns_)
-    Fault(Say("the picture got ", downs_, " presses where ", expectedDowns_, " went to it"));
-  downs_ = expectedDowns_ = 0;
+  if (!pictureDue_.empty()) {
+    const PictureEvent& e = pictureDue_.front();
+    Fault(Say(Describe(e.type, e.button, e.at), " never came"));
+  }
+  for (const PictureEvent& e : pictureDue_) TakeIn(e);
+  pictureDue_.clear();
   for (List& l : lists_) {
     const std::string name = Name(l.list);
     if (l.clicks != l.expectedClicks) Fault(Say(name, " clicked ", l.clicks, " times, the model ", l.expectedClicks));

@@ -4,28 +4,34 @@
 // ones after every action. Each model keeps every piece of state it
 // predicts; what it takes from the controls is their fixed geometry (where a
 // control, a row, a thumb or a scroll bar's part lies for a given value) and,
-// where the timing is the window's own (held repeats), the moment a
-// predicted step comes, which it then checks against its rule.
+// where the timing is the window's own (held repeats, the picture's reports),
+// the moment a predicted step comes, which it then checks against its rule.
 //
 // - Where input goes. Controls with windows of their own (lists, push
 //   buttons, sliders) lie above those without (picture, tool buttons,
-//   labels); among the latter a later one lies above an earlier one. A left
-//   press captures for the control it lands on until the left release; any
-//   other press captures nothing, so while no left capture holds, every
-//   event goes to the control under the pointer. A press or release at a new
-//   place is preceded by a move there. The release of a button whose press
-//   the window never saw, and a drag with only such buttons, go nowhere.
-//   Within a list, a press lands on its rows, its scroll bar or its frame,
-//   and a left capture keeps to that part.
-// - The left button known to be up. Any mouse or wheel event reaching the
-//   window with the left button up, other than the left release itself,
-//   ends every hold a left press started (a list's picking, its scroll
-//   bar's steps, a slider's paging or thumb), wherever it lands.
-// - The picture: every press that goes to it gives one Image1MouseDown,
-//   whatever other button is held.
+//   labels); among the latter a later one lies above an earlier one. A press
+//   or release at a new place is preceded by a move there; a move to where
+//   the pointer is is none. The release of a button whose press the window
+//   never got, and a drag with only such buttons held, go nowhere. Every
+//   other event goes where the left press went, while that press stands (a
+//   left press captures), else to the control under the pointer. A button's
+//   press stands until its release, or, the release gone elsewhere, until
+//   the first event that shows the button up or the next press of the same
+//   button. Within a list, a press lands on its rows, its scroll bar or its
+//   frame, and a left capture keeps to that part.
+// - The left button known to be up: the left's press over without its
+//   release ends every hold a left press started (a list's picking, its
+//   scroll bar's steps, a slider's paging or thumb). (A wheel event shows the
+//   buttons held, as a mouse event does.)
+// - The picture: each press that goes to it, of any button, gives one
+//   Image1MouseDown, each release one Image1MouseUp, each move one
+//   Image1MouseMove (also with no button held), at the pointer's position in
+//   the picture's pixels (kept within -32768..32767); but a move goes
+//   unreported when it is at the position of the picture's event just before
+//   it, the window's previous event having gone to the picture too.
 // - Each colour list: a single-selection list showing whole rows from its top
-//   row on (rows as high as the list makes them, as many whole ones as its
-//   viewport holds, a strip of the next). The highlighted entry and the entry
+//   row on (where the list lays each row out, as many whole ones as its
+//   viewport holds, counted on the rows as shown, a strip of the next). The highlighted entry and the entry
 //   with the focus frame are one whenever an entry is highlighted, and the
 //   frame is on the first entry while none is. A left press on a row
 //   highlights it where it stands; while the left button holds the list,
@@ -67,16 +73,19 @@
 //   it down and the others up, and select its tool. In every grabbed frame
 //   exactly one button looks down (the style's look of a button that is
 //   on), the model's, and the others look up.
-// - The drawing state (the program's, not a control's): every press the
-//   picture delivers starts a drag (the freehand pen moves the pen position
-//   there; the other tools take the picture as the snapshot and the press
-//   point as the anchor), every move it delivers during a drag moves the pen
-//   position (the freehand pen: to the pointer; the line tool: to the anchor),
-//   every release it delivers ends the drag. A pen list click sets the pen's
-//   colour to the list's Selected, a fill list click the brush's; each new
-//   value of the pen-width slider a white pen of that width; the eraser a
-//   black pen as wide as the eraser-width slider and a black brush; clear a
-//   black brush. (The push buttons' clicks are taken as they come.)
+// - The drawing state (the program's, not a control's), from the picture's
+//   events as the model predicts them: every press starts a drag (the
+//   freehand pen moves the pen position there; the other tools take the
+//   picture as the snapshot and the press point as the anchor), every move
+//   during a drag moves the pen position (the freehand pen: to the pointer;
+//   the line tool: to the anchor), every release ends the drag. Each event
+//   is taken in when the picture reports it (so that what it drew is judged
+//   on the picture as it then is), and one the picture never reports when
+//   the action ends. A pen list click sets the pen's colour to the list's
+//   Selected, a fill list click the brush's; each new value of the pen-width
+//   slider a white pen of that width; the eraser a black pen as wide as the
+//   eraser-width slider and a black brush; clear a black brush. (The push
+//   buttons' clicks are taken as they come.)
 #pragma once
 
 #include <QObject>
@@ -84,6 +93,7 @@
 #include <QString>
 #include <QStyle>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -123,8 +133,8 @@ class Models {
   // found since the last call.
   std::vector<std::string> Check();
 
-  // The predicted drawing state, as of the last event the picture delivered
-  // (for the checks of what a move draws).
+  // The predicted drawing state, as of the last of the picture's events
+  // taken in (for the checks of what a move draws).
   const DrawingModel& Drawing() const { return drawing_; }
 
  private:
@@ -164,12 +174,34 @@ class Models {
     int valueChanges = 0, onChanges = 0;
   };
 
+  // One of the picture's events: Image1MouseDown, Image1MouseMove or
+  // Image1MouseUp, with its button (none for a move) and position.
+  struct PictureEvent {
+    QEvent::Type type;
+    Qt::MouseButton button;
+    QPoint at;
+    friend bool operator==(const PictureEvent&, const PictureEvent&) = default;
+  };
+
   void Route(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at);
+  // The event shows `held` held: the presses of the other buttons are over.
+  void ShowsHeld(Qt::MouseButtons held);
+  void PressOver(Qt::MouseButton button);
   void LeftKnownUp();
   QWidget* Under(QPoint at) const;
+  // The picture's events and the drawing state they make.
+  void ToPicture(QEvent::Type type, Qt::MouseButton button, QPoint at);
+  void OnPictureEvent(const PictureEvent& got);
+  void TakeIn(const PictureEvent& e);
+  void PictureDown(int x, int y);
+  void PictureMove(int x, int y);
   // Lists.
   ListPart PartAt(const List& l, QPoint at) const;
-  int RowHeight(const List& l) const;
+  // Where row `row` lies in the list's viewport with `top` the first row in
+  // view, as the list lays its rows out.
+  QRect RowRect(const List& l, int top, int row) const;
+  bool ShownWhole(const List& l, int top, int row) const;
+  // The rows shown whole, counted from the top row in view.
   int WholeRows(const List& l) const;
   int LastTop(const List& l) const;
   int RowAt(const List& l, QPoint at) const;
@@ -196,9 +228,6 @@ class Models {
   bool MayPage(const Bar& b, int next) const;
   void OnBarChange(Bar& b);
   void EndDrags();
-  // The drawing state.
-  void PictureDown(int x, int y);
-  void PictureMove(int x, int y);
   void CheckDrawing();
   void CheckToolLooks();
   void Fault(std::string what) { faults_.push_back(std::move(what)); }
@@ -208,13 +237,15 @@ class Models {
   List lists_[2];
   Bar bars_[2];
   QPoint last_{-1000000, -1000000};
-  Qt::MouseButtons pressed_;  // held buttons whose press the window saw
-  bool captured_ = false;
-  QWidget* capture_ = nullptr;              // while captured_: the control, or null for the window itself
+  // For each held button whose press the window got, where the press went
+  // (null: the window itself). The left's is the left capture.
+  std::map<Qt::MouseButton, QWidget*> presses_;
   ListPart capturePart_ = ListPart::Frame;  // while a list holds the capture: the part pressed
   QWidget* toolPressed_ = nullptr;
   TSpeedButton* toolDown_;
-  int expectedDowns_ = 0, downs_ = 0;
+  std::deque<PictureEvent> pictureDue_;  // predicted, not yet reported by the picture
+  bool previousToPicture_ = false;       // the window's previous mouse event went to the picture
+  QPoint pictureLast_;                   // where the picture's previous event was
   DrawingModel drawing_;
   std::vector<std::string> faults_;
 };

@@ -34,6 +34,9 @@ class MouseDriver {
   // The button counts as up from now on without its release reaching Qt, as
   // when another program takes the pointer while it is held.
   void Forget(Qt::MouseButton b) { held_ &= ~b; }
+  // The button counts as held from now on without its press reaching Qt, as
+  // when it went down outside the window.
+  void HoldElsewhere(Qt::MouseButton b) { held_ |= b; }
   // Milliseconds between events; 1000 (the default) never makes a double
   // click, 10 does for two presses in a row.
   void SetStep(int ms) { step_ = ms; }
