@@ -12,7 +12,8 @@ kept (CPU time), and each of ours is set against its comparison from the
 same build: the canvas against QPainter, the copies, fills and rubber band
 against memcpy / memset, the window's handlers against the plain ones. The
 table gives those ratios before and after, and after / before; a change
-beyond 10 % either way is marked.
+beyond 10 % either way is marked. A second table sets the rubber-band steps
+against QPainter's too.
 """
 import json
 import os
@@ -89,6 +90,18 @@ def main():
         print(f"{name:<40} {med['before'][name]:10.2f} {med['after'][name]:10.2f} {rb:13.3f} {ra:12.3f} "
               f"{change:12.3f}{mark}")
     print(f"\nlargest change of a ratio: {worst * 100:.1f} %")
+    # The rubber-band steps are held against memcpy above; they must also
+    # stay ahead of QPainter's same step (a whole copy of the snapshot, then
+    # the shape) from the same run.
+    print(f"\n{'rubber-band step against QPainter':<40} {'ratio before':>13} {'ratio after':>12}")
+    for name in med["after"]:
+        qp = "QPainter_" + name[len("Canvas_"):]
+        if not name.startswith("Canvas_RubberBand") or qp not in med["after"] or name not in med["before"]:
+            continue
+        rb = med["before"][name] / med["before"][qp]
+        ra = med["after"][name] / med["after"][qp]
+        mark = "  <-- behind QPainter" if ra >= 1 else ""
+        print(f"{name:<40} {rb:13.3f} {ra:12.3f}{mark}")
 
 
 if __name__ == "__main__":

@@ -146,8 +146,7 @@ void Canvas_Shape(benchmark::State& state) {
   const int x1 = int(state.range(1)), y1 = int(state.range(2)), x2 = int(state.range(3)), y2 = int(state.range(4));
   int i = 0;
   for (auto _ : state) {
-    // A shape over one in the same brush colour writes only the brush pixels
-    // that differ; alternating colours measures a shape drawn afresh.
+    // Alternating brush colours: every shape changes what it paints.
     s.canvas.Brush.Color = (i++ & 1) ? graphics::clBlue : graphics::clNavy;
     benchmark::DoNotOptimize(shape == kRect ? s.canvas.Rectangle(x1, y1, x2, y2) : s.canvas.Ellipse(x1, y1, x2, y2));
   }
@@ -228,8 +227,8 @@ BENCHMARK(Canvas_RubberBand);
 BENCHMARK(QPainter_RubberBand);
 
 // The same step at picture size, the corner moving by one pixel: the
-// previous preview covers the picture, so drawing the snapshot back owes a
-// picture-sized restore, most of which the new shape paints over. Argument:
+// previous preview covers the picture, so drawing the snapshot back restores
+// the whole picture, most of which the new shape then paints over. Argument:
 // pen width.
 template <Shape shape>
 void Canvas_RubberBandPicture(benchmark::State& state) {

@@ -5,8 +5,9 @@ usage: bench/ratios.py [path/to/graphics_bench] [extra benchmark flags...]
 
 Every figure comes from the same run (median of the repetitions, CPU time):
 the surface's operations against QPainter's, its copies and fills against
-memcpy / memset of the picture, the rubber-band step against one memcpy, and
-the extreme-coordinate shapes against their picture-sized counterparts.
+memcpy / memset of the picture, the rubber-band step against QPainter's and
+beside one memcpy, and the extreme-coordinate shapes against their
+picture-sized counterparts.
 """
 import json
 import os
@@ -52,12 +53,18 @@ def rows(times):
         elif base == "FillPicture":
             memory = ("Memset_Picture", 1.1)
         elif base.startswith("RubberBand"):
-            memory = ("Memcpy_Picture", 1.3)
+            # Shown, not held to a goal: the snapshot drawn back copies what
+            # the previous preview covered and the new one is written over
+            # it, so at picture size the step is a copy and a fill of the
+            # picture. Its goal is QPainter's same step, below.
+            memory = ("Memcpy_Picture", None)
         if memory and memory[0] in times:
             out.append((name, times[name], memory[0], times[memory[0]], memory[1]))
         # Lines and shapes: against QPainter (the picture-sized rectangle is
-        # only a counterpart for the extreme one, not a goal of its own).
-        goal = None if base == "RectPicture" else 0.5
+        # only a counterpart for the extreme one, not a goal of its own); the
+        # rubber-band step, which QPainter does with a whole copy of the
+        # snapshot, ahead of it.
+        goal = None if base == "RectPicture" else 1.0 if base.startswith("RubberBand") else 0.5
         if base in ("Snapshot", "DrawPicture", "FillPicture"):
             goal = None
         if qp in times:

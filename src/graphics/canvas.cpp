@@ -26,7 +26,7 @@ TBitmap::~TBitmap() = default;
 int TBitmap::Width() const { return store_->Width(); }
 int TBitmap::Height() const { return store_->Height(); }
 bool TBitmap::Empty() const { return store_->Empty(); }
-const Pixel* TBitmap::Bits() const { return store_->Read(); }
+const Pixel* TBitmap::Bits() const { return store_->Pixels(); }
 const Pixel* TBitmap::ScanLine(int y) const { return Bits() + std::size_t(y) * std::size_t(Width()); }
 Pixel TBitmap::PixelAt(int x, int y) const { return ScanLine(y)[x]; }
 Pixel* TBitmap::MutableBits() { return store_->WriteByHand(); }
@@ -70,17 +70,13 @@ TRect Finish(raster::PixelStore& store, const std::function<void(const TRect&)>&
 }  // namespace
 
 raster::Painter TCanvas::ShapePainter() {
-  // A rectangle or an ellipse pays the store's debt row by row, leaving out
-  // what it paints over.
-  store_.BeforeShape();
-  return raster::Painter(store_, ColorToPixel(Pen.Color, SystemColors), ColorToPixel(Brush.Color, SystemColors), true);
+  return raster::Painter(store_, ColorToPixel(Pen.Color, SystemColors), ColorToPixel(Brush.Color, SystemColors));
 }
 
 TRect TCanvas::LineTo(int x, int y) {
   const work::Operation op;
-  store_.BeforePainting();
   const Pixel color = ColorToPixel(Pen.Color, SystemColors);
-  raster::Painter painter(store_, color, color, false);
+  raster::Painter painter(store_, color, color);
   const TPoint to = ClampPoint(x, y);
   const int w = ClampPenWidth(Pen.Width);
   if (w == 1) {
@@ -113,17 +109,15 @@ TRect TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 TRect TCanvas::FillRect(int x1, int y1, int x2, int y2) {
   const work::Operation op;
   x1 = ClampCoord(x1), y1 = ClampCoord(y1), x2 = ClampCoord(x2), y2 = ClampCoord(y2);
-  store_.BeforePainting();
   const Pixel brush = ColorToPixel(Brush.Color, SystemColors);
-  // Not a shape: the brush is painted plainly, with no brush runs.
-  raster::Painter painter(store_, ColorToPixel(Pen.Color, SystemColors), brush, false);
+  raster::Painter painter(store_, brush, brush);  // no pen
   const i64 y0 = std::max(y1, 0), ylast = std::min(y2, store_.Height()) - i64(1);
   if (x2 <= x1 || y0 > ylast) return {};
   const int width = store_.Width();
   if (x1 <= 0 && x2 >= width) {
     // Whole rows are contiguous (stride = width): one fill.
     work::Pixels(std::uint64_t(ylast - y0 + 1) * std::uint64_t(width));
-    raster::FillPixels(painter.Rows(int(y0), int(ylast)), std::size_t(ylast - y0 + 1) * std::size_t(width), brush);
+    raster::FillPixels(painter.RowAt(int(y0)), std::size_t(ylast - y0 + 1) * std::size_t(width), brush);
     painter.Note(0, int(y0), width - 1, int(ylast));
   } else {
     for (i64 y = y0; y <= ylast; ++y) painter.Paint(y, x1, i64(x2) - 1, raster::Ink::Brush);
@@ -136,17 +130,13 @@ TRect TCanvas::Draw(int x, int y, const TBitmap& source) {
   x = ClampCoord(x), y = ClampCoord(y);
   raster::PixelStore& from = raster::StoreOf(source);
   if (from.Empty() || store_.Empty()) return {};
-  from.Settle();  // its pixels are read (it may be this bitmap itself)
-  TRect owed;
-  if (x == 0 && y == 0 && store_.OweRestoreFrom(from, owed)) {
-    // The latest untouched copy of this bitmap: only the area changed since
-    // it was taken differs. It is copied later (see PixelStore), but
-    // reported now: it is what changes.
-    if (!owed.IsEmpty() && OnChange) OnChange(owed);
-    return owed;
+  if (x == 0 && y == 0 && store_.LatestCopy() == &from) {
+    // Only what was drawn here since the copy was taken differs.
+    const TRect restored = store_.RestoreFromCopy();
+    if (!restored.IsEmpty() && OnChange) OnChange(restored);
+    return restored;
   }
-  store_.BeforePainting();
-  raster::Painter painter(store_, 0, 0, false);
+  raster::Painter painter(store_, 0, 0);
   const int width = store_.Width(), fromWidth = from.Width();
   const i64 left = std::max<i64>(x, 0), top = std::max<i64>(y, 0);
   const i64 right = std::min<i64>(i64(x) + fromWidth, width);
@@ -155,7 +145,7 @@ TRect TCanvas::Draw(int x, int y, const TBitmap& source) {
   const std::size_t bytes = std::size_t(right - left) * sizeof(Pixel);
   work::Pixels(std::uint64_t(right - left) * std::uint64_t(bottom - top));
   const Pixel* src = from.Pixels();
-  Pixel* dst = painter.Rows(int(top), int(bottom) - 1);
+  Pixel* dst = painter.RowAt(int(top));
   auto copyRow = [&](i64 row) {
     const Pixel* a = src + std::size_t(row - y) * std::size_t(fromWidth) + std::size_t(left - x);
     Pixel* b = dst + std::size_t(row - top) * std::size_t(width) + std::size_t(left);

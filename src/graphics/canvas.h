@@ -49,8 +49,8 @@ struct TBrush {
 class TBitmap;
 class TCanvas;
 namespace raster {
-// The pixels behind a bitmap and the records that make drawing its latest
-// snapshot back cheap (pixel_store.h, internal).
+// The pixels behind a bitmap and the record that makes drawing its latest
+// copy back cheap (pixel_store.h, internal).
 class PixelStore;
 PixelStore& StoreOf(const TBitmap& bitmap);
 // Per-canvas buffers of the shapes (shape_ellipse.h, internal).
@@ -76,18 +76,15 @@ class TBitmap {
   int Height() const;
   bool Empty() const;
 
-  // The pixels as they are now. A pointer from Bits() or ScanLine() shows
-  // the pixels as of the call: after any operation on this bitmap or on a
-  // copy of it, ask again (a snapshot drawn back may be copied only then;
-  // see TCanvas::Draw).
+  // The pixels, row by row. A pointer holds until the bitmap is assigned or
+  // destroyed.
   const Pixel* Bits() const;
   const Pixel* ScanLine(int y) const;
   Pixel PixelAt(int x, int y) const;
 
-  // Direct write access. Changes made through it are not tracked for the
-  // snapshot shortcut of TCanvas::Draw, so it drops that shortcut until the
-  // next copy is taken of this bitmap (write through the pointer before that,
-  // and before this bitmap is next assigned or drawn on).
+  // The same pixels for writing by hand (for tests). Such writes are not
+  // tracked, so from the first call on this bitmap never takes part in
+  // TCanvas::Draw's shortcut, on either side.
   Pixel* MutableBits();
 
   // Becomes an exact, independent copy of `source`: its size and pixels.
@@ -103,8 +100,8 @@ class TBitmap {
  private:
   friend raster::PixelStore& raster::StoreOf(const TBitmap& bitmap);
 
-  // Reached through a const bitmap too: a copy taken of it, or a debt it
-  // pays, changes none of its pixels as anyone sees them.
+  // Reached through a const bitmap too: taking a copy of it links it to the
+  // copy and starts its record of changes afresh, which changes no pixel.
   std::unique_ptr<raster::PixelStore> store_;
   std::unique_ptr<TCanvas> canvas_;  // destroyed before the store it draws on
 };
@@ -189,15 +186,14 @@ class TCanvas {
   TRect FillRect(int x1, int y1, int x2, int y2);
   TRect FillRect(const TRect& r) { return FillRect(r.Left, r.Top, r.Right, r.Bottom); }
 
-  // Copies every pixel of `source` onto the surface, unscaled, its top-left at
-  // (x, y), replacing what was there. An empty source copies nothing. When
-  // `source` is an untouched copy of this canvas's bitmap, the latest one
-  // taken, and is drawn back at (0, 0), only the area changed since the copy
-  // was taken is copied (the pixels are the same) and reported. That copy
-  // may be made later: by the next drawing operation on this canvas (which
-  // need not copy what it paints over anyway), or by the first read of the
-  // bitmap's pixels, or before `source` is changed or destroyed, whichever
-  // comes first. No read of either bitmap can tell the difference.
+  // Copies every pixel of `source` onto the surface, unscaled, its top-left
+  // at (x, y), replacing what was there, and reports the area copied; an
+  // empty source copies nothing. One shortcut makes the rubber-band step
+  // cheap: when `source` is the latest copy taken of this bitmap (by
+  // Assign), drawn back at (0, 0), and neither bitmap has changed since but
+  // by drawing on this one, the two differ only where that drawing went, so
+  // only that area is copied and reported (empty when nothing was drawn).
+  // Either way the pixels are then those of a full copy.
   TRect Draw(int x, int y, const TBitmap& source);
 
  private:

@@ -612,9 +612,13 @@ Pixels Noise(int n, unsigned seed) {
   return p;
 }
 
+// Written by hand on a bitmap of its own, which `b` copies, so that `b`
+// still takes part in TCanvas::Draw's shortcut.
 void FillNoise(TBitmap& b, unsigned seed) {
   const Pixels n = Noise(b.Width() * b.Height(), seed);
-  std::copy(n.begin(), n.end(), b.MutableBits());
+  TBitmap noise(b.Width(), b.Height());
+  std::copy(n.begin(), n.end(), noise.MutableBits());
+  b.Assign(noise);
 }
 
 TEST(Snapshot, AssignMakesAnIndependentCopy) {
