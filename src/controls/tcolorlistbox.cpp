@@ -38,9 +38,10 @@ class ColorRowDelegate : public QStyledItemDelegate {
     const QColor background = selected ? ToQColor(graphics::clHighlight) : ToQColor(list_->Color());
     painter->fillRect(row, background);
     const QRect swatch(row.left() + 3, row.top() + 3, list_->SwatchWidth(), std::max(row.height() - 6, 0));
-    painter->fillRect(swatch, ToQColor(index.data(kColorRole).toUInt()));
-    painter->setPen(Qt::black);
-    painter->drawRect(swatch.adjusted(0, 0, -1, -1));
+    // The outline as fills, not a pen's stroke: a stroke centres on the
+    // pixel edge and at a scale above 1 spills half outside the box.
+    painter->fillRect(swatch, Qt::black);
+    painter->fillRect(swatch.adjusted(1, 1, -1, -1), ToQColor(index.data(kColorRole).toUInt()));
     painter->setPen(selected ? ToQColor(graphics::clHighlightText) : ToQColor(graphics::clWindowText));
     painter->drawText(row.adjusted(36, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                       index.data(Qt::DisplayRole).toString());

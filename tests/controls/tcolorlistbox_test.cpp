@@ -18,6 +18,7 @@
 
 #include "control_parts.h"
 #include "controls/tcolorlistbox.h"
+#include "logical_pixels.h"
 #include "mouse_driver.h"
 #include "palette_scope.h"
 #include "row_compare.h"
@@ -632,7 +633,7 @@ struct ShownList {
     } else {
       list.clearFocus();
     }
-    return list.viewport()->grab().toImage();
+    return LogicalPixels(list.viewport()->grab().toImage());
   }
   QRect RowRect(int i) {
     list.scrollToItem(list.item(i));

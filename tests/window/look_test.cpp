@@ -19,6 +19,7 @@
 #include "controls/timage.h"
 #include "controls/tlabel.h"
 #include "controls/ttrackbar.h"
+#include "logical_pixels.h"
 #include "pad.h"
 #include "row_compare.h"
 
@@ -53,7 +54,7 @@ TEST(Window, BackgroundShowsAroundTheControlsAndThroughLabelsAndSliders) {
   TForm1& f = pad.Form();
   for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     EXPECT_EQ(f.palette().color(g, QPalette::Window), kWindowColour) << g;
-  const QImage shot = f.grab().toImage();
+  const QImage shot = LogicalPixels(f.grab().toImage());
   ASSERT_EQ(shot.size(), QSize(924, 534));
   // Bare spots: between the fill colour list and the picture, and the corners.
   for (const QPoint p : {QPoint(200, 400), QPoint(0, 0), QPoint(923, 533), QPoint(290, 300)})
@@ -65,7 +66,7 @@ TEST(Window, BackgroundShowsAroundTheControlsAndThroughLabelsAndSliders) {
   for (QWidget* w : controls) {
     if (!qobject_cast<TLabel*>(w) && !qobject_cast<TTrackBar*>(w)) continue;
     w->hide();
-    const QImage without = f.grab().toImage();
+    const QImage without = LogicalPixels(f.grab().toImage());
     w->show();
     const QRect r = w->geometry();
     for (const QPoint p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
@@ -241,7 +242,8 @@ TEST(Window, ShowsTheApplicationIconInEveryDrawnSize) {
   const QList<QSize> sizes = icon.availableSizes();
   for (const int side : {16, 32, 48, 64, 128, 256}) {
     EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
-    const QPixmap pixmap = icon.pixmap(QSize(side, side));
+    // At one device pixel per pixel, whatever the screen's scale.
+    const QPixmap pixmap = icon.pixmap(QSize(side, side), 1.0);
     EXPECT_FALSE(pixmap.isNull()) << side;
     EXPECT_EQ(pixmap.size(), QSize(side, side)) << side;
   }

@@ -1,0 +1,10 @@
+// Reading a grabbed image by the logical positions the widgets lay out.
+#pragma once
+
+#include <QImage>
+
+// `image` (as grab() makes it, at its device pixel ratio) with one pixel for
+// each logical pixel: the device pixel under that logical pixel's centre.
+// At ratio 1 the image itself. Fills, lines and dots drawn on whole logical
+// pixels keep their exact colours.
+QImage LogicalPixels(const QImage& image);
