@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app_icon.h"
+#include "control_parts.h"
 #include "controls/tbuttons.h"
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
@@ -61,7 +62,8 @@ TEST(Window, BackgroundShowsAroundTheControlsAndThroughLabelsAndSliders) {
     EXPECT_EQ(shot.pixelColor(p), kWindowColour) << p.x() << "," << p.y();
   // Labels and sliders have no background of their own: around what they
   // draw (text; groove, thumb and ticks) the window shows, or the control
-  // they overlap. Their corners look the same with and without them.
+  // they overlap. Their corners look the same with and without them, but
+  // for a corner a style's thumb reaches (Windows's, at the slider's end).
   const QList<QWidget*> controls = Controls(f);
   for (QWidget* w : controls) {
     if (!qobject_cast<TLabel*>(w) && !qobject_cast<TTrackBar*>(w)) continue;
@@ -69,7 +71,13 @@ TEST(Window, BackgroundShowsAroundTheControlsAndThroughLabelsAndSliders) {
     const QImage without = LogicalPixels(f.grab().toImage());
     w->show();
     const QRect r = w->geometry();
+    QRect thumb;
+    if (const auto* bar = qobject_cast<TTrackBar*>(w)) {
+      const QStyleOptionSlider o = SliderOption(*bar, bar->value());
+      thumb = bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, bar).translated(r.topLeft());
+    }
     for (const QPoint p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+      if (thumb.contains(p)) continue;
       EXPECT_EQ(shot.pixel(p), without.pixel(p)) << w->objectName().toStdString() << " at " << p.x() << "," << p.y();
       const bool bare = std::none_of(controls.begin(), controls.end(),
                                      [&](const QWidget* o) { return o != w && o->geometry().contains(p); });
