@@ -18,7 +18,7 @@
 
 #include "control_parts.h"
 #include "controls/tcolorlistbox.h"
-#include "logical_pixels.h"
+#include "grab_pixels.h"
 #include "mouse_driver.h"
 #include "palette_scope.h"
 #include "row_compare.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "logical_pixels.h"
+#include "grab_pixels.h"
 
 ::testing::AssertionResult OnlyTheRingShowsTheFocus(const QImage& focusedGrab, const QImage& unfocusedGrab, QRect row) {
   const QImage focused = LogicalPixels(focusedGrab), unfocused = LogicalPixels(unfocusedGrab);

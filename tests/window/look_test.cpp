@@ -20,7 +20,7 @@
 #include "controls/timage.h"
 #include "controls/tlabel.h"
 #include "controls/ttrackbar.h"
-#include "logical_pixels.h"
+#include "grab_pixels.h"
 #include "pad.h"
 #include "row_compare.h"
 
@@ -189,16 +189,6 @@ TEST(Look, FocusedRowDiffersOnlyByItsFrame) {
   }
 }
 
-// How many pixels of two images of one size differ.
-int Differing(const QImage& a, const QImage& b) {
-  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-  if (x.size() != y.size()) return x.width() * x.height() + 1;
-  int n = 0;
-  for (int row = 0; row < x.height(); ++row)
-    for (int col = 0; col < x.width(); ++col) n += x.pixel(col, row) != y.pixel(col, row);
-  return n;
-}
-
 // A slider looks as its state says (value, focus), never as its history:
 // each slider, focused by Tab and left again, looks as it did before, and
 // focused a second time as it did the first.
@@ -231,9 +221,9 @@ TEST(Look, SlidersLookTheSameAfterARoundOfTab) {
   ASSERT_EQ(second.size(), bars.size());
   for (std::size_t i = 0; i < bars.size(); ++i) {
     SCOPED_TRACE(bars[i]->objectName().toStdString());
-    EXPECT_EQ(Differing(after[i], before[i]), 0) << "unfocused, after a round of Tab";
-    EXPECT_EQ(Differing(second[i], first[i]), 0) << "focused a second time";
-    EXPECT_GT(Differing(first[i], before[i]), 0) << "the focus shows";
+    EXPECT_EQ(DifferingPixels(after[i], before[i]), 0) << "unfocused, after a round of Tab";
+    EXPECT_EQ(DifferingPixels(second[i], first[i]), 0) << "focused a second time";
+    EXPECT_GT(DifferingPixels(first[i], before[i]), 0) << "the focus shows";
   }
 }
 

@@ -1,4 +1,5 @@
-// Reading a grabbed image by the logical positions the widgets lay out.
+// Reading grabbed images: by the logical positions the widgets lay out, and
+// how far two of them differ.
 #pragma once
 
 #include <QImage>
@@ -8,3 +9,7 @@
 // At ratio 1 the image itself. Fills, lines and dots drawn on whole logical
 // pixels keep their exact colours.
 QImage LogicalPixels(const QImage& image);
+
+// How many pixels of two images of one size differ (by colour, alpha
+// aside); more than either has when their sizes differ.
+int DifferingPixels(const QImage& a, const QImage& b);

@@ -1,4 +1,4 @@
-#include "logical_pixels.h"
+#include "grab_pixels.h"
 
 #include <cmath>
 
@@ -13,4 +13,13 @@ QImage LogicalPixels(const QImage& image) {
     for (int x = 0; x < size.width(); ++x)
       out.setPixel(x, y, source.pixel(device(x, source.width()), device(y, source.height())));
   return out;
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+  if (x.size() != y.size()) return x.width() * x.height() + 1;
+  int n = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col) n += x.pixel(col, row) != y.pixel(col, row);
+  return n;
 }
