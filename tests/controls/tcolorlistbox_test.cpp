@@ -489,7 +489,16 @@ INSTANTIATE_TEST_SUITE_P(
     Holds, ScrollBarHold,
     ::testing::Values(ScrollBarCase{"PagesToTheTopByWholePages", 14, true,
                                     [](MouseDriver& m, QPoint p, QPoint, const QScrollBar& bar) {
-                                      EXPECT_TRUE(QTest::qWaitFor([&] { return bar.value() == 0; }, 10000));
+                                      // To the top, or, where the groove is short for the
+                                      // list's rows, to the first page whose handle is under
+                                      // the pointer.
+                                      int target = 14;
+                                      while (target > 0 &&
+                                             !ScrollBarPart(bar, target, QStyle::SC_ScrollBarSlider).contains(p))
+                                        target = std::max(target - bar.pageStep(), 0);
+                                      EXPECT_TRUE(QTest::qWaitFor([&] { return bar.value() == target; }, 10000));
+                                      QTest::qWait(200);
+                                      EXPECT_EQ(bar.value(), target) << "paged on past the pointer";
                                       m.Release(Qt::LeftButton, p);
                                     }},
                       ScrollBarCase{"LeftReleaseWithTheRightHeld", 0, false,
