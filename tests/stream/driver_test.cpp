@@ -235,9 +235,14 @@ TEST(Driver, PlacesLandOnThePartsTheyName) {
   EXPECT_EQ(d.Pointer() + f.Image1->pos(), f.obdlznik->geometry().center()) << "here: where the pointer is";
   EXPECT_EQ(ReadDrawingStateForTests().Rezim, reObdlznik) << "clicked where the pointer is";
   const QRect rows(f.ColorListBox2->viewport()->mapTo(&f, QPoint(0, 0)), f.ColorListBox2->viewport()->size());
-  ASSERT_TRUE(f.Label3->geometry().intersects(rows)) << "the label lies off the list";
+  // Where the label reaches into the rows (in a small face, with a wide
+  // frame, it stops short of them), in both; else the label's centre.
   const QPoint strip = at("Label3 & ColorListBox2 rows");
-  EXPECT_TRUE(f.Label3->geometry().contains(strip) && rows.contains(strip));
+  if (f.Label3->geometry().intersects(rows)) {
+    EXPECT_TRUE(f.Label3->geometry().contains(strip) && rows.contains(strip));
+  } else {
+    EXPECT_EQ(strip, f.Label3->geometry().center());
+  }
   const QPoint row = at("ColorListBox2 row 2");
   EXPECT_EQ(f.ColorListBox2->indexAt(f.ColorListBox2->viewport()->mapFrom(&f, row)).row(), 2);
   // A row out of sight: the list's centre.
