@@ -55,8 +55,10 @@ const QPoint kPicture(296, 24);
 const QSize kPictureSize(608, 496);
 const QColor kWindowColour(241, 205, 221);
 const QPoint kBareSpots[] = {{200, 400}, {280, 300}, {920, 10}, {600, 527}};
-// The freehand tool's button, and a point of the pen colour list's sixth
-// row (clPurple) with its colour swatch at the same height.
+// The freehand tool's button, and a point on the pen colour list's rows
+// with the swatch of the same row beside it: which row lies there is the
+// face's in force (clPurple's in Purisa), and the stroke is checked in the
+// colour the swatch shows.
 const QPoint kPeroButton(206, 51);
 const QPoint kPenRow(8 + 60, 32 + 138);
 const QPoint kPenSwatch(8 + 12, 32 + 138);
