@@ -48,8 +48,8 @@ cmake --build "$asan" -j"$jobs"
 ctest --test-dir "$asan" --output-on-failure --no-tests=error -j"$jobs"
 
 echo "== the quick suite under the Windows style, scale 1.5, Purisa hidden"
-scripts/hide_purisa.sh "$tmp/fonts.conf"
-QT_STYLE_OVERRIDE=windows QT_SCALE_FACTOR=1.5 FONTCONFIG_FILE="$tmp/fonts.conf" \
+scripts/hide_purisa.sh "$tmp/hide-purisa.conf"
+QT_STYLE_OVERRIDE=windows QT_SCALE_FACTOR=1.5 FONTCONFIG_FILE="$tmp/hide-purisa.conf" \
   ctest --test-dir "$asan" -L quick --output-on-failure --no-tests=error -j"$jobs"
 
 echo "== bounded fuzz run"

@@ -14,7 +14,7 @@ jobs=${JOBS:-$(nproc)}
 logs=$(mktemp -d)
 export QT_QPA_PLATFORM=offscreen
 
-scripts/hide_purisa.sh "$logs/fonts.conf"
+scripts/hide_purisa.sh "$logs/hide-purisa.conf"
 
 status=0
 printf '%-8s %-6s %-11s %s\n' style scale face result
@@ -22,7 +22,7 @@ for style in fusion windows; do
   for scale in 1 1.5 2; do
     for face in Purisa substitute; do
       log="$logs/$style-$scale-$face.log"
-      if [ "$face" = Purisa ]; then fonts=(); else fonts=(FONTCONFIG_FILE="$logs/fonts.conf"); fi
+      if [ "$face" = Purisa ]; then fonts=(); else fonts=(FONTCONFIG_FILE="$logs/hide-purisa.conf"); fi
       if env QT_STYLE_OVERRIDE="$style" QT_SCALE_FACTOR="$scale" "${fonts[@]}" \
         ctest --test-dir "$build" -L quick --no-tests=error -j"$jobs" >"$log" 2>&1; then
         :
