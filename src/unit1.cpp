@@ -52,7 +52,7 @@ QFont WindowFont() {
   return font;
 }
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent) : TForm(parent) {
   Ui::TForm1 ui;
   ui.setupUi(this);
   // uic applies only the size of a top-level window and only point sizes of

@@ -3,10 +3,10 @@
 // unit1.cpp, not in the window.
 #pragma once
 
-#include <QWidget>
 #include <cstdint>
 
 #include "controls/mousetypes.h"
+#include "controls/tform.h"
 
 class TButton;
 class TColorListBox;
@@ -18,7 +18,7 @@ class TTrackBar;
 // The current tool, kept as a 32-bit value.
 enum TRezim : std::int32_t { reCiara, reObdlznik, reElipsa, rePero };
 
-class TForm1 : public QWidget {
+class TForm1 : public TForm {
   Q_OBJECT
 
  public:
@@ -29,7 +29,8 @@ class TForm1 : public QWidget {
   // ColorListBox2, ColorListBox1, TrackBar1, guma, TrackBar2, their events
   // bound to the handlers below by name; the controls stacked and the mouse
   // routed among them as the desktop does (controls/desktopwindow.h,
-  // controls/mouserouter.h); then runs FormCreate. The window is not shown;
+  // controls/mouserouter.h), and presented to screen readers as what they
+  // are (controls/accessibility.h); then runs FormCreate. The window is not shown;
   // when it is, zmaz has the focus.
   explicit TForm1(QWidget* parent = nullptr);
   ~TForm1() override;

@@ -4,11 +4,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <algorithm>
 #include <memory>
 
+#include "controls/accessibility.h"
 #include "controls/desktopcolors.h"
 #include "controls/mouserouter.h"
 #include "controls/pinnedstyle.h"
@@ -70,10 +72,14 @@ class ColorRowDelegate : public QStyledItemDelegate {
 // The list's scroll bar: Qt's, held only by the left button, its held press
 // ended at the left release also while other buttons are down (Qt's bar
 // would go on stepping until they are up) and when the window's router says
-// its left capture is lost without that release. Two of the style's habits
-// are pinned: a left press beside the handle pages (never jumps there), and
-// a held page repeat goes on by pages (Qt would jump straight to the top
-// once the repeat comes within two pages of it).
+// its left capture is lost without that release. A left press beside the
+// handle pages (the style's jump there pinned off), and a held one pages on
+// only towards the pointer: Qt's bar would page on to the end (or, with the
+// style's stop, jump there within two pages of it), so each page it takes
+// is held back unless the pointer lies on the page area pressed, beyond the
+// handle, and the page leaves the handle short of the pointer or under it.
+// Qt's repeat goes on meanwhile, so paging resumes when the pointer moves
+// on beyond the handle, or the list scrolls back.
 class ListScrollBar : public QScrollBar {
  public:
   explicit ListScrollBar(QWidget* parent)
@@ -83,18 +89,42 @@ class ListScrollBar : public QScrollBar {
             {QStyle::SH_Slider_StopMouseOverSlider, 0},
         })) {
     setStyle(style_.get());
+    // Called with the page already taken in the position but not yet in
+    // the value: setting the position back holds it back.
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+      if ((action == SliderPageStepAdd || action == SliderPageStepSub) && !PageReaches(value(), sliderPosition()))
+        setSliderPosition(value());
+    });
   }
   // The widget refers to its style until QWidget's own destructor has run.
   ~ListScrollBar() override { setStyle(nullptr); }
   ListScrollBar(const ListScrollBar&) = delete;
   ListScrollBar& operator=(const ListScrollBar&) = delete;
 
+  void SetRepeatDelays(int firstMs, int nextMs) {
+    firstDelayMs_ = firstMs;
+    nextDelayMs_ = nextMs;
+  }
+
  protected:
   void mousePressEvent(QMouseEvent* e) override {
     // Other buttons do nothing, not even stop a held repeat.
     e->accept();
     if (e->button() != Qt::LeftButton) return;
+    pointer_ = e->position().toPoint();
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    pressed_ = style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, pointer_, this);
     QScrollBar::mousePressEvent(e);
+    if (repeatAction() != SliderNoAction) setRepeatAction(repeatAction(), firstDelayMs_, nextDelayMs_);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    pointer_ = e->position().toPoint();
+    const SliderAction before = repeatAction();
+    QScrollBar::mouseMoveEvent(e);
+    // Back on the part pressed, Qt's bar steps at once and repeats.
+    if (before == SliderNoAction && repeatAction() != SliderNoAction)
+      setRepeatAction(repeatAction(), nextDelayMs_, nextDelayMs_);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     QScrollBar::mouseReleaseEvent(e);
@@ -107,18 +137,37 @@ class ListScrollBar : public QScrollBar {
   }
 
  private:
+  QRect Part(int value, QStyle::SubControl part) const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.sliderPosition = option.sliderValue = value;
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, part, this);
+  }
+  // Whether a page from `from` to `to` goes towards the pointer and leaves
+  // the handle short of it or under it.
+  bool PageReaches(int from, int to) const {
+    if (pressed_ != QStyle::SC_ScrollBarAddPage && pressed_ != QStyle::SC_ScrollBarSubPage) return true;
+    if (!Part(from, pressed_).contains(pointer_)) return false;
+    const QRect handle = Part(to, QStyle::SC_ScrollBarSlider);
+    return pressed_ == QStyle::SC_ScrollBarAddPage ? handle.top() <= pointer_.y() : handle.bottom() >= pointer_.y();
+  }
   // Qt's bar ends its press at a release with no button held.
   void EndPress() {
+    pressed_ = QStyle::SC_None;
     QMouseEvent up(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QScrollBar::mouseReleaseEvent(&up);
   }
 
   std::unique_ptr<QStyle> style_;
+  QStyle::SubControl pressed_ = QStyle::SC_None;  // the part a left press holds
+  QPoint pointer_;                                // where the pointer is
+  int firstDelayMs_ = 500, nextDelayMs_ = 50;     // Qt's own
 };
 
 }  // namespace
 
 TColorListBox::TColorListBox(QWidget* parent) : QListWidget(parent) {
+  UseControlsAccessibility();
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);
@@ -160,6 +209,10 @@ void TColorListBox::setSelected(graphics::TColor c) {
   // put it on the first row in view when the list next takes the focus).
   clearSelection();
   setCurrentRow(0, QItemSelectionModel::NoUpdate);
+}
+
+void TColorListBox::SetRepeatDelays(int firstMs, int nextMs) {
+  static_cast<ListScrollBar*>(verticalScrollBar())->SetRepeatDelays(std::max(firstMs, 0), std::max(nextMs, 0));
 }
 
 void TColorListBox::setColor(graphics::TColor c) {
@@ -244,9 +297,8 @@ void TColorListBox::Press(QMouseEvent* e) {
   // Only the left button picks.
   if (e->button() != Qt::LeftButton) return;
   tracking_ = true;
-  const int row = RowAt(e->position().toPoint());
-  clickOnRelease_ = row >= 0 && row == ItemIndex();
-  Pick(row);
+  clickOnRelease_ = true;
+  Pick(RowAt(e->position().toPoint()));
 }
 
 void TColorListBox::mousePressEvent(QMouseEvent* e) { Press(e); }
@@ -293,6 +345,10 @@ void TColorListBox::keyPressEvent(QKeyEvent* e) {
     }
   }
   e->accept();
+  PickAsKeysDo(row);
+}
+
+void TColorListBox::PickAsKeysDo(int row) {
   Pick(std::clamp(row, 0, count() - 1));
   scrollToItem(item(FocusIndex()));
 }

@@ -34,7 +34,16 @@
 // shows whole, less one. The left button's hold on the list (and on its
 // scroll bar) ends at the left release, and when the window's router tells
 // the list the left capture is lost without it (controls/mouserouter.h).
-// The scroll bar has no menu, and only its left button acts.
+// The scroll bar has no menu, and only its left button acts. A left press
+// on it beside the handle pages by whole pages (the rows shown whole) at
+// once and, held, again after a first delay and then every interval,
+// towards the pointer only: each page is taken only while the pointer lies
+// on the page area pressed, beyond the handle, and where the page leaves
+// the handle short of the pointer or under it. So the handle never passes
+// the pointer; held still, the press waits once the handle is under it, and
+// pages on when the pointer moves on beyond the handle. A press on an arrow
+// steps a row, held likewise; a move off the part pressed stops the steps,
+// a move back steps at once and goes on.
 // Desktop colours (the entries', Color()'s, highlight and text) are those of
 // the application's palette at the time of painting.
 #pragma once
@@ -63,6 +72,10 @@ class TColorListBox : public QListWidget {
   int ItemIndex() const;
   // The index of the entry with the focus frame: the highlighted one, else 0.
   int FocusIndex() const;
+  // Picks entry `row` (kept within the entries) as the keys do: highlighted,
+  // framed and scrolled just far enough to show it whole; OnClick if the
+  // highlight changed.
+  void PickAsKeysDo(int row);
 
   // The list's background colour (desktop colours stay symbolic and follow
   // the palette); clWindow at first.
@@ -73,14 +86,21 @@ class TColorListBox : public QListWidget {
   int SwatchWidth() const { return swatchWidth_; }
   void setSwatchWidth(int w);
 
+  // The delays of a held press on the scroll bar, in milliseconds: before
+  // the first repeated step (500 at first) and between the later ones (50).
+  void SetRepeatDelays(int firstMs, int nextMs);
+
   // Qt's search for typed letters, then the framed entry scrolled into view.
   void keyboardSearch(const QString& search) override;
 
  signals:
   // Once for every change of the highlighted entry made by the user with the
-  // mouse, the keyboard or the wheel, and once more at the release of a left
-  // click inside the list when the press was on the entry already
-  // highlighted and nothing has changed the highlight since. Never for a
+  // mouse, the keyboard or the wheel, and once at the release over the rows'
+  // area (the rows, and the strip below the last one that shows once the
+  // list is scrolled to its end) of every left press there that has changed
+  // no highlight: a press on the entry already highlighted, or on the
+  // strip, with nothing changing the highlight since. Presses on the scroll
+  // bar, and releases outside the rows' area, click nothing. Never for a
   // change made by the program. Only the left button picks entries, and the
   // user cannot clear the highlight.
   void OnClick(QObject* Sender);
@@ -115,5 +135,5 @@ class TColorListBox : public QListWidget {
   graphics::TColor color_ = graphics::clWindow;
   int swatchWidth_ = 30;
   bool tracking_ = false;        // a left press in the list has not been released
-  bool clickOnRelease_ = false;  // it was on the highlighted entry, which has not changed since
+  bool clickOnRelease_ = false;  // and it has changed no highlight
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/accessibility.h"
 #include "controls/desktopcolors.h"
 #include "controls/mouserouter.h"
 
@@ -56,6 +57,7 @@ QPoint WholePixelPosition(const QWidget& w, const QMouseEvent& e) {
 }  // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
+  UseControlsAccessibility();
   // The picture covers the control and changes only where drawing reports it.
   setAttribute(Qt::WA_StaticContents);
   setAttribute(Qt::WA_OpaquePaintEvent);

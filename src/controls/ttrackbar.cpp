@@ -1,9 +1,12 @@
 #include "controls/ttrackbar.h"
 
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyleOptionSlider>
 #include <algorithm>
 
+#include "controls/accessibility.h"
 #include "controls/mouserouter.h"
 #include "controls/pinnedstyle.h"
 
@@ -24,6 +27,7 @@ std::unique_ptr<QStyle> TrackBarStyle() {
 }  // namespace
 
 TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent), style_(TrackBarStyle()) {
+  UseControlsAccessibility();
   setStyle(style_.get());
   setAutoFillBackground(false);
   setTickPosition(QSlider::TicksBelow);
@@ -133,6 +137,12 @@ void TTrackBar::mouseReleaseEvent(QMouseEvent* e) {
   EndLeftPress();
 }
 
+void TTrackBar::UserMoveTo(int position) {
+  StopPaging();
+  // A move of the position: Qt's slider triggers it as the user's action.
+  setSliderPosition(position);
+}
+
 void TTrackBar::keyPressEvent(QKeyEvent* e) {
   StopPaging();
   QSlider::keyPressEvent(e);
@@ -141,6 +151,29 @@ void TTrackBar::keyPressEvent(QKeyEvent* e) {
 void TTrackBar::wheelEvent(QWheelEvent* e) {
   StopPaging();
   QSlider::wheelEvent(e);
+}
+
+void TTrackBar::paintEvent(QPaintEvent* e) {
+  // A style may draw a state it meets for the first time otherwise than it
+  // draws it later from its caches: Qt 6.4's Fusion, making a groove's
+  // pixmap, draws the ticks after it in that pixmap's outline colour, so a
+  // slider's ticks changed colour with the states it had been drawn in
+  // before. Drawn once aside first, every paint is the later kind. (The
+  // style keys its caches by the device's pixel ratio, so the aside image
+  // has the widget's.)
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  // What QSlider draws.
+  option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+  if (tickPosition() != NoTicks) option.subControls |= QStyle::SC_SliderTickmarks;
+  const qreal ratio = devicePixelRatioF();
+  QImage aside((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  aside.setDevicePixelRatio(ratio);
+  aside.fill(Qt::transparent);
+  QPainter painter(&aside);
+  style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+  painter.end();
+  QSlider::paintEvent(e);
 }
 
 bool TTrackBar::event(QEvent* e) {

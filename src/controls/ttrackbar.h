@@ -31,13 +31,22 @@ class TTrackBar : public QSlider {
   // router tells the slider its left capture is lost without that release
   // (controls/mouserouter.h: at the first event of the window showing the
   // left button up, say). With no event at all, paging goes on to the
-  // pointer.
+  // pointer. A key the slider takes ends the paging too (every key but Tab
+  // and Shift+Tab, which move the focus on before it reaches the slider),
+  // and so does the wheel.
+  //
+  // Drawn by the application's style as it draws the slider's state (value,
+  // focus, the thumb held), the same however often that state was drawn
+  // before.
   explicit TTrackBar(QWidget* parent = nullptr);
   ~TTrackBar() override;
 
   int Position() const { return value(); }
   // Sets the position (kept within the range). Raises no OnChange.
   void SetPosition(int position) { setValue(position); }
+  // Moves the slider to `position` (kept within the range) as the user's
+  // keys do: any paging stops, and OnChange follows if the value changes.
+  void UserMoveTo(int position);
 
   // The delays of a held press on the groove, in milliseconds: before the
   // first repeated step (500 at first) and between the later ones (50).
@@ -60,6 +69,7 @@ class TTrackBar : public QSlider {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
   bool event(QEvent* e) override;
 
  private:

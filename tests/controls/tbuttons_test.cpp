@@ -1,13 +1,17 @@
-// Tool buttons as one exclusive group; push buttons.
+// Tool buttons as one exclusive group; push buttons; how a held press of
+// either ends.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTest>
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "controls/mouserouter.h"
 #include "controls/tbuttons.h"
 
 namespace {
@@ -111,20 +115,135 @@ TEST(ToolButton, TakesNoFocus) {
   EXPECT_EQ(b.focusPolicy(), Qt::NoFocus);
 }
 
-TEST(PushButton, ClickAndSpaceRaiseOnClick) {
-  TButton b;
-  b.resize(100, 30);
-  b.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+// A push button shown with a second focusable widget beside it, the button
+// focused, and its clicks counted.
+struct Pushed {
+  QWidget host;
+  TButton* button = new TButton(&host);
+  TButton* other = new TButton(&host);
   int clicks = 0;
-  QObject::connect(&b, &TButton::OnClick, [&](QObject* sender) {
-    EXPECT_EQ(sender, &b);
-    ++clicks;
-  });
-  QTest::mouseClick(&b, Qt::LeftButton);
-  QTest::keyClick(&b, Qt::Key_Space);
-  QTest::mouseClick(&b, Qt::RightButton);
-  EXPECT_EQ(clicks, 2);
+
+  Pushed() {
+    host.resize(300, 60);
+    button->setGeometry(10, 10, 100, 30);
+    other->setGeometry(150, 10, 100, 30);
+    QObject::connect(button, &TButton::OnClick, [this](QObject* sender) {
+      EXPECT_EQ(sender, button);
+      ++clicks;
+    });
+    host.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&host));
+    button->setFocus();
+  }
+  void Press() { QTest::mousePress(button, Qt::LeftButton); }
+  void Release(QPoint at = QPoint(50, 15)) { QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, at); }
+  void Key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(button, k, m); }
+};
+
+struct PushCase {
+  const char* name;
+  std::function<void(Pushed&)> act;
+  int clicks;
+};
+void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
+
+class PushButtonClicks : public ::testing::TestWithParam<PushCase> {};
+
+// Each way of clicking clicks once; a press clicks at most once however it
+// ends, and not at all when it ends otherwise than by its release over the
+// button.
+TEST_P(PushButtonClicks, OncePerClick) {
+  Pushed p;
+  GetParam().act(p);
+  EXPECT_EQ(p.clicks, GetParam().clicks);
+  EXPECT_FALSE(p.button->isDown()) << "left looking pushed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PushButtonClicks,
+    ::testing::Values(PushCase{"LeftClick", [](Pushed& p) { QTest::mouseClick(p.button, Qt::LeftButton); }, 1},
+                      PushCase{"RightClick", [](Pushed& p) { QTest::mouseClick(p.button, Qt::RightButton); }, 0},
+                      PushCase{"ReleasedOutside",
+                               [](Pushed& p) {
+                                 p.Press();
+                                 p.Release(QPoint(-20, 5));
+                               },
+                               0},
+                      PushCase{"Space", [](Pushed& p) { p.Key(Qt::Key_Space); }, 1},
+                      PushCase{"Return", [](Pushed& p) { p.Key(Qt::Key_Return); }, 1},
+                      PushCase{"Enter", [](Pushed& p) { p.Key(Qt::Key_Enter); }, 1},
+                      PushCase{"KeypadEnter", [](Pushed& p) { p.Key(Qt::Key_Enter, Qt::KeypadModifier); }, 1},
+                      PushCase{"ShiftReturn", [](Pushed& p) { p.Key(Qt::Key_Return, Qt::ShiftModifier); }, 1},
+                      PushCase{"ReturnHeldRepeating",
+                               [](Pushed& p) {
+                                 QTest::keyPress(p.button, Qt::Key_Return);
+                                 for (int i = 0; i < 3; ++i) {
+                                   QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+                                   QApplication::sendEvent(p.button, &repeat);
+                                 }
+                                 QTest::keyRelease(p.button, Qt::Key_Return);
+                               },
+                               1},
+                      PushCase{"ClickedByTheProgramsPress", [](Pushed& p) { p.button->Click(); }, 1},
+                      // A key's click ends the mouse's press: no second click from it,
+                      // however the held pointer moves.
+                      PushCase{"ReturnWhileHeld",
+                               [](Pushed& p) {
+                                 p.Press();
+                                 p.Key(Qt::Key_Return);
+                                 QTest::mouseMove(p.button, QPoint(30, 12));
+                                 p.Release();
+                               },
+                               1},
+                      PushCase{"SpaceWhileHeld",
+                               [](Pushed& p) {
+                                 p.Press();
+                                 p.Key(Qt::Key_Space);
+                                 QTest::mouseMove(p.button, QPoint(30, 12));
+                                 p.Release();
+                               },
+                               1},
+                      PushCase{"FocusLeavesWhileHeld",
+                               [](Pushed& p) {
+                                 p.Press();
+                                 p.Key(Qt::Key_Tab);
+                                 QTest::mouseMove(p.button, QPoint(30, 12));
+                                 p.Release();
+                               },
+                               0},
+                      PushCase{"CaptureLostWhileHeld",
+                               [](Pushed& p) {
+                                 p.Press();
+                                 QEvent lost(MouseRouter::LeftCaptureLost());
+                                 QApplication::sendEvent(p.button, &lost);
+                                 QTest::mouseMove(p.button, QPoint(30, 12));
+                               },
+                               0}),
+    [](const ::testing::TestParamInfo<PushCase>& c) { return std::string(c.param.name); });
+
+// Click() on a tool button is a left click released over it; its press
+// held by the mouse ends with the capture lost, looking up, or with a
+// Click() meanwhile: one click.
+TEST(ToolButton, ClickAndHeldPressesEndingOtherwise) {
+  Group g;
+  g.host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.host));
+  g.buttons[0]->Click();
+  EXPECT_EQ(g.DownState(), "1000");
+  g.buttons[0]->Click();
+  EXPECT_EQ(g.DownState(), "1000");
+  QTest::mousePress(g.buttons[2], Qt::LeftButton);
+  QEvent lost(MouseRouter::LeftCaptureLost());
+  QApplication::sendEvent(g.buttons[2], &lost);
+  EXPECT_FALSE(g.buttons[2]->isDown());
+  QTest::mouseMove(g.buttons[2], QPoint(20, 10));
+  EXPECT_EQ(g.buttons[2]->grab().toImage(), g.buttons[1]->grab().toImage());
+  QTest::mousePress(g.buttons[1], Qt::LeftButton);
+  g.buttons[1]->Click();
+  QTest::mouseMove(g.buttons[1], QPoint(20, 10));
+  QTest::mouseRelease(g.buttons[1], Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+  EXPECT_EQ(g.DownState(), "0100");
+  EXPECT_EQ(g.clicks, (std::vector<int>{0, 0, 1}));
 }
 
 }  // namespace

@@ -281,6 +281,96 @@ INSTANTIATE_TEST_SUITE_P(Presses, PartlyShownRow,
                                                            2}),
                          [](const ::testing::TestParamInfo<PartlyShownCase>& c) { return std::string(c.param.name); });
 
+// The strip below the last row, shown once the list is scrolled to its end,
+// is part of the rows' area: a left press there that changes no highlight
+// clicks at its release over the rows, whether an entry is highlighted or
+// none; released elsewhere, it clicks nothing.
+struct StripCase {
+  const char* name;
+  TColor start;
+  // What the hand does, from a point `p` on the strip; `row` is a point on
+  // the last row, `bar` one on the scroll bar's handle, in the viewport's
+  // coordinates.
+  std::function<void(MouseDriver&, QPoint p, QPoint row, QPoint bar)> act;
+  int clicks;
+  TColor after;
+};
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
+
+class Strip : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(Strip, ClicksWhenReleasedOverTheRowsUnchanged) {
+  PartlyShownList shown;
+  TColorListBox& list = *shown.list;
+  list.setSelected(GetParam().start);
+  list.scrollToBottom();
+  const QRect strip = StripBelowTheLastRow(list);
+  ASSERT_FALSE(strip.isEmpty());
+  int clicks = 0;
+  QObject::connect(&list, &TColorListBox::OnClick, [&](QObject*) { ++clicks; });
+  QScrollBar& bar = *list.verticalScrollBar();
+  const QPoint onBar = list.viewport()->mapFrom(
+      &shown.window, bar.mapTo(&shown.window, ScrollBarPart(bar, bar.value(), QStyle::SC_ScrollBarSlider).center()));
+  MouseDriver mouse(list.viewport());
+  mouse.SetStep(10);
+  const QPoint p = strip.center();
+  mouse.Move(p);
+  GetParam().act(mouse, p, RowPoint(list, list.count() - 1), onBar);
+  EXPECT_EQ(clicks, GetParam().clicks);
+  EXPECT_EQ(list.Selected(), GetParam().after);
+  EXPECT_EQ(bar.value(), bar.maximum());
+}
+
+void Click(MouseDriver& m, QPoint p) {
+  m.Press(Qt::LeftButton, p);
+  m.Release(Qt::LeftButton, p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, Strip,
+    ::testing::Values(StripCase{"NothingHighlighted", clNone,
+                                [](MouseDriver& m, QPoint p, QPoint, QPoint) { Click(m, p); }, 1, clNone},
+                      StripCase{"AnEntryHighlighted", clRed,
+                                [](MouseDriver& m, QPoint p, QPoint, QPoint) { Click(m, p); }, 1, clRed},
+                      StripCase{"DoubleClick", clRed,
+                                [](MouseDriver& m, QPoint p, QPoint, QPoint) {
+                                  m.SetStep(10);
+                                  Click(m, p);
+                                  Click(m, p);
+                                },
+                                2, clRed},
+                      StripCase{"RightClick", clRed,
+                                [](MouseDriver& m, QPoint p, QPoint, QPoint) {
+                                  m.Press(Qt::RightButton, p);
+                                  m.Release(Qt::RightButton, p);
+                                },
+                                0, clRed},
+                      StripCase{"ReleasedOutsideTheList", clRed,
+                                [](MouseDriver& m, QPoint p, QPoint, QPoint) {
+                                  m.Press(Qt::LeftButton, p);
+                                  m.Move(p + QPoint(-60, 0));
+                                  m.Release(Qt::LeftButton, p + QPoint(-60, 0));
+                                },
+                                0, clRed},
+                      StripCase{"ReleasedOverTheScrollBar", clRed,
+                                [](MouseDriver& m, QPoint p, QPoint, QPoint bar) {
+                                  m.Press(Qt::LeftButton, p);
+                                  m.Move(bar);
+                                  m.Release(Qt::LeftButton, bar);
+                                },
+                                0, clRed},
+                      // The row the held button moves over is picked: that
+                      // click is the press's one.
+                      StripCase{"MovedOntoARow", clRed,
+                                [](MouseDriver& m, QPoint p, QPoint row, QPoint) {
+                                  m.Press(Qt::LeftButton, p);
+                                  m.Move(row);
+                                  m.Move(p);
+                                  m.Release(Qt::LeftButton, p);
+                                },
+                                1, clForm}),
+    [](const ::testing::TestParamInfo<StripCase>& c) { return std::string(c.param.name); });
+
 // Each key that moves the frame scrolls the list just far enough to show its
 // entry whole: down the list the top row follows only once the entry passes
 // the last whole row; back up it stays until the entry passes the top.
@@ -350,8 +440,9 @@ TEST(ColorListScrolling, AHoldWhoseReleaseWasLostPicksNoMore) {
 }
 
 // The scroll bar: the left button pages and steps, and its held repeat goes
-// on by whole pages to the end; other buttons do nothing, not even stop a
-// repeat; the hold ends at the left release, whatever else is held, and as
+// on by whole pages towards the pointer (here at the far end of the page
+// area, so to the end of the list); other buttons do nothing, not even stop
+// a repeat; the hold ends at the left release, whatever else is held, and as
 // soon as the window shows the left button up without that release.
 struct ScrollBarCase {
   const char* name;
@@ -422,6 +513,59 @@ INSTANTIATE_TEST_SUITE_P(
                                       m.Release(Qt::LeftButton, p);
                                     }}),
     [](const ::testing::TestParamInfo<ScrollBarCase>& c) { return std::string(c.param.name); });
+
+// A press held on the page area pages by whole pages until the handle
+// reaches the pointer, never past it, and waits there; when the pointer
+// moves on beyond the handle it pages on towards it, and stops again under
+// it. Both ways.
+TEST(ColorListScrolling, AHeldPageStopsUnderThePointer) {
+  PartlyShownList shown;
+  TColorListBox& list = *shown.list;
+  list.SetRepeatDelays(20, 2);
+  QScrollBar& bar = *list.verticalScrollBar();
+  for (const bool down : {true, false}) {
+    SCOPED_TRACE(down ? "down" : "up");
+    bar.setValue(down ? bar.minimum() : bar.maximum());
+    const QRect area =
+        ScrollBarPart(bar, bar.value(), down ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage);
+    // A third of the way along the page area, then two thirds.
+    const int x = area.center().x();
+    const QPoint first(x, down ? area.top() + area.height() / 3 : area.bottom() - area.height() / 3);
+    const QPoint second(x, down ? area.top() + 2 * area.height() / 3 : area.bottom() - 2 * area.height() / 3);
+    QPoint pointer = first;
+    std::vector<int> seen;
+    auto passed = [&](int v) {
+      const QRect handle = ScrollBarPart(bar, v, QStyle::SC_ScrollBarSlider);
+      return down ? handle.top() > pointer.y() : handle.bottom() < pointer.y();
+    };
+    auto under = [&] { return ScrollBarPart(bar, bar.value(), QStyle::SC_ScrollBarSlider).contains(pointer); };
+    const QMetaObject::Connection watch = QObject::connect(&bar, &QScrollBar::valueChanged, [&](int v) {
+      EXPECT_FALSE(passed(v)) << "the handle at " << v << " passed y " << pointer.y();
+      seen.push_back(v);
+    });
+    MouseDriver mouse(&bar);
+    mouse.Move(first);
+    mouse.Press(Qt::LeftButton, first);
+    EXPECT_TRUE(QTest::qWaitFor(under, 5000));
+    const int reached = bar.value();
+    QTest::qWait(200);
+    EXPECT_EQ(bar.value(), reached) << "held still, it pages no more";
+    pointer = second;
+    mouse.Move(second);
+    EXPECT_TRUE(QTest::qWaitFor(under, 5000));
+    QTest::qWait(200);
+    EXPECT_TRUE(under());
+    mouse.Release(Qt::LeftButton, second);
+    QObject::disconnect(watch);
+    const int page = bar.pageStep();
+    int at = down ? bar.minimum() : bar.maximum();
+    for (const int v : seen) {
+      at = down ? std::min(at + page, bar.maximum()) : std::max(at - page, bar.minimum());
+      EXPECT_EQ(v, at) << "by whole pages";
+    }
+    EXPECT_GT(seen.size(), 1u);
+  }
+}
 
 // The other buttons alone do nothing on the scroll bar.
 TEST(ColorListScrolling, OnlyTheLeftButtonMovesTheScrollBar) {

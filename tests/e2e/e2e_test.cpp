@@ -276,6 +276,26 @@ TEST_F(Sketchpad, LabelStripReachesTheListAndAHeldButtonBlocksNothing) {
   EXPECT_EQ(Shot().pixelColor(kPicture + QPoint(100, 175)), Qt::white);
 }
 
+// The pen list wheeled to its end shows a strip below its last row (9
+// pixels in the window's font); a click there, before any pick, sets the pen
+// to the list's stored colour, clNone, which draws white. Return on the
+// clear button, four Tabs on from the list, clears the picture as Space
+// does.
+TEST_F(Sketchpad, PenListStripGivesAWhitePenAndReturnClears) {
+  QStringList wheel = To({60, 120});
+  for (int i = 0; i < 20; ++i)
+    wheel << "click"
+          << "5";
+  Xdotool(wheel << To({60, 212}) << Click());
+  Xdotool(To({206, 51}) << Click());
+  Xdotool(ToPicture({100, 100}) << Press(1) << ToPicture({300, 100}) << Release(1));
+  const QColor white(255, 255, 255);
+  ASSERT_TRUE(WaitUntil([&] { return Shot().pixelColor(kPicture + QPoint(200, 100)) == white; })) << "no white stroke";
+  Xdotool(Keys("Tab", 4) << Keys("Return"));
+  EXPECT_TRUE(WaitUntil([&] { return Shot().pixelColor(kPicture + QPoint(200, 100)) == Qt::black; }))
+      << "the picture was not cleared";
+}
+
 // Another program taking the keyboard focus in the middle of a drag takes
 // nothing of the mouse: the X server goes on sending it to the window until
 // the release. So the drag goes on drawing outside the picture, its release

@@ -14,14 +14,14 @@ namespace {
 
 // Opcode byte & 31 gives the kind; moves and presses get more codes than the
 // rest, since a drag is mostly moves. 0xFF alone is Close, so that a random
-// stream seldom ends early. (Type and Wait took two of MoveBy's later codes:
-// streams written by Encode never used those.)
+// stream seldom ends early. (Type, Wait, Strip, BarHold and Reader took five
+// of MoveBy's later codes: streams written by Encode never used those.)
 constexpr std::array<Kind, 32> kOpcodes = {
-    Kind::Press,  Kind::Release, Kind::Move,    Kind::MoveBy, Kind::Tool,        Kind::PenColor, Kind::FillColor,
-    Kind::Slider, Kind::Eraser,  Kind::Clear,   Kind::Resize, Kind::LoseCapture, Kind::MoveBy,   Kind::MoveBy,
-    Kind::Press,  Kind::Release, Kind::Key,     Kind::Key,    Kind::Wheel,       Kind::Hold,     Kind::MoveBy,
-    Kind::MoveBy, Kind::Press,   Kind::Release, Kind::Key,    Kind::MoveBy,      Kind::Move,     Kind::Type,
-    Kind::Press,  Kind::Release, Kind::Wait,    Kind::Key,
+    Kind::Press,   Kind::Release, Kind::Move,    Kind::MoveBy, Kind::Tool,        Kind::PenColor, Kind::FillColor,
+    Kind::Slider,  Kind::Eraser,  Kind::Clear,   Kind::Resize, Kind::LoseCapture, Kind::MoveBy,   Kind::MoveBy,
+    Kind::Press,   Kind::Release, Kind::Key,     Kind::Key,    Kind::Wheel,       Kind::Hold,     Kind::Strip,
+    Kind::BarHold, Kind::Press,   Kind::Release, Kind::Key,    Kind::Reader,      Kind::Move,     Kind::Type,
+    Kind::Press,   Kind::Release, Kind::Wait,    Kind::Key,
 };
 constexpr std::uint8_t kCloseOpcode = 0xFF;
 
@@ -33,6 +33,27 @@ std::uint8_t OpcodeOf(Kind k) {
 int Wrap(int v, int lo, int hi) {  // v taken modulo the range lo..hi
   const int n = hi - lo + 1;
   return lo + ((v - lo) % n + n) % n;
+}
+
+constexpr ReaderAction kToolActions[] = {ReaderAction::Press, ReaderAction::Toggle};
+constexpr ReaderAction kPushActions[] = {ReaderAction::Press, ReaderAction::Focus};
+constexpr ReaderAction kListActions[] = {ReaderAction::Focus, ReaderAction::Pick};
+constexpr ReaderAction kSliderActions[] = {ReaderAction::Focus, ReaderAction::Value};
+
+// Where `a` stands among what `c` offers; -1 where it is not offered.
+int OfferedAt(Control c, ReaderAction a) {
+  const std::span<const ReaderAction> offered = Offered(c);
+  const auto it = std::find(offered.begin(), offered.end(), a);
+  return it == offered.end() ? -1 : static_cast<int>(it - offered.begin());
+}
+
+// A Reader action's argument, kept in the range its action takes.
+int ReaderArgument(ReaderAction a, int v) {
+  switch (a) {
+    case ReaderAction::Pick: return Wrap(v, 0, kColorEntries - 1);
+    case ReaderAction::Value: return std::clamp(v, kSliderMin, kSliderMax);
+    default: return 0;
+  }
 }
 
 std::string_view ColorName(int index) { return graphics::NamedColors()[std::size_t(index)].name; }
@@ -96,6 +117,19 @@ Action Normal(const Action& a) {
       n.index = FirstEntryStartingAs(n.index, n.letters);
       break;
     case Kind::Wait: n.ms = std::clamp(a.ms, 0, kMaxHoldMs); break;
+    case Kind::Strip: n.list = static_cast<ListName>(static_cast<int>(a.list) % 2); break;
+    case Kind::BarHold:
+      n.list = static_cast<ListName>(static_cast<int>(a.list) % 2);
+      n.index = std::clamp(a.index, 0, kColorEntries - 1);
+      n.ms = std::clamp(a.ms, 0, kMaxHoldMs);
+      break;
+    case Kind::Reader: {
+      n.control = static_cast<Control>(static_cast<int>(a.control) % kControls);
+      const auto action = static_cast<ReaderAction>(a.via);
+      n.via = static_cast<std::uint8_t>(OfferedAt(n.control, action) >= 0 ? action : Offered(n.control).front());
+      n.index = ReaderArgument(static_cast<ReaderAction>(n.via), a.index);
+      break;
+    }
     case Kind::LoseCapture:
     case Kind::Close: break;
   }
@@ -128,6 +162,22 @@ void PutInt16(std::vector<std::uint8_t>& out, int v) {
 }
 
 }  // namespace
+
+std::span<const ReaderAction> Offered(Control c) {
+  switch (c) {
+    case Control::Ciara:
+    case Control::obdlznik:
+    case Control::elipsa:
+    case Control::pero: return kToolActions;
+    case Control::zmaz:
+    case Control::guma: return kPushActions;
+    case Control::ColorListBox1:
+    case Control::ColorListBox2: return kListActions;
+    case Control::TrackBar1:
+    case Control::TrackBar2: return kSliderActions;
+  }
+  return kToolActions;
+}
 
 Stream Decode(std::span<const std::uint8_t> bytes) {
   Stream s;
@@ -195,6 +245,23 @@ Stream Decode(std::span<const std::uint8_t> bytes) {
         a.index = FirstEntryStartingAs(a.index, a.letters);
         break;
       case Kind::Wait: a.ms = r.Byte(); break;
+      case Kind::Strip: a.list = static_cast<ListName>(r.Byte() & 1); break;
+      case Kind::BarHold:
+        a.list = static_cast<ListName>(r.Byte() & 1);
+        a.index = r.Byte() % kColorEntries;
+        a.ms = r.Byte();
+        break;
+      case Kind::Reader: {
+        a.control = static_cast<Control>(r.Byte() % kControls);
+        const std::span<const ReaderAction> offered = Offered(a.control);
+        const ReaderAction action = offered[r.Byte() % offered.size()];
+        a.via = static_cast<std::uint8_t>(action);
+        const int arg = r.Byte();
+        a.index = action == ReaderAction::Pick    ? arg % kColorEntries
+                  : action == ReaderAction::Value ? kSliderMin + arg % (kSliderMax - kSliderMin + 1)
+                                                  : 0;
+        break;
+      }
       case Kind::LoseCapture:
       case Kind::Close: break;
     }
@@ -249,6 +316,19 @@ std::vector<std::uint8_t> Encode(const Stream& s) {
         out.push_back(static_cast<std::uint8_t>(a.letters - 1));
         break;
       case Kind::Wait: out.push_back(static_cast<std::uint8_t>(std::min(a.ms, kMaxBinaryHoldMs))); break;
+      case Kind::Strip: out.push_back(static_cast<std::uint8_t>(a.list)); break;
+      case Kind::BarHold:
+        out.push_back(static_cast<std::uint8_t>(a.list));
+        out.push_back(static_cast<std::uint8_t>(a.index));
+        out.push_back(static_cast<std::uint8_t>(std::min(a.ms, kMaxBinaryHoldMs)));
+        break;
+      case Kind::Reader: {
+        const auto action = static_cast<ReaderAction>(a.via);
+        out.push_back(static_cast<std::uint8_t>(a.control));
+        out.push_back(static_cast<std::uint8_t>(OfferedAt(a.control, action)));
+        out.push_back(static_cast<std::uint8_t>(action == ReaderAction::Value ? a.index - kSliderMin : a.index));
+        break;
+      }
       case Kind::LoseCapture:
       case Kind::Close: break;
     }
@@ -261,17 +341,22 @@ std::vector<std::uint8_t> Encode(const Stream& s) {
 
 namespace {
 
-constexpr std::array<std::string_view, 18> kKindNames = {
-    "press", "release", "move",         "move-by", "tool", "pen",   "fill", "slider", "eraser",
-    "clear", "resize",  "lose-capture", "close",   "key",  "wheel", "hold", "type",   "wait"};
-constexpr std::array<std::string_view, kKeyNames> kKeyWords = {"up",     "down",     "left",  "right", "home",   "end",
-                                                               "pageup", "pagedown", "space", "tab",   "backtab"};
+constexpr std::array<std::string_view, 21> kKindNames = {
+    "press",        "release", "move", "move-by", "tool", "pen",  "fill", "slider", "eraser",   "clear", "resize",
+    "lose-capture", "close",   "key",  "wheel",   "hold", "type", "wait", "strip",  "bar-hold", "reader"};
+constexpr std::array<std::string_view, kKeyNames> kKeyWords = {"up",      "down",   "left",     "right",       "home",
+                                                               "end",     "pageup", "pagedown", "space",       "tab",
+                                                               "backtab", "return", "enter",    "keypad-enter"};
 constexpr std::array<std::string_view, 5> kButtonNames = {"left", "right", "middle", "extra1", "extra2"};
 constexpr std::array<std::string_view, 4> kModifierNames = {"shift", "ctrl", "alt", "meta"};
 constexpr std::array<std::string_view, 4> kToolNames = {"line", "rectangle", "ellipse", "pen"};
 constexpr std::array<std::string_view, 2> kViaNames = {"mouse", "keys"};
 constexpr std::array<std::string_view, 3> kSliderViaNames = {"keys", "drag", "click"};
 constexpr std::array<std::string_view, 2> kBarNames = {"pen", "eraser"};
+constexpr std::array<std::string_view, 2> kListNames = {"pen", "fill"};
+constexpr std::array<std::string_view, kControls> kControlNames = {
+    "Ciara", "obdlznik", "elipsa", "pero", "zmaz", "guma", "ColorListBox1", "ColorListBox2", "TrackBar1", "TrackBar2"};
+constexpr std::array<std::string_view, 5> kReaderActionNames = {"press", "toggle", "focus", "pick", "value"};
 
 template <std::size_t N>
 int IndexOf(const std::array<std::string_view, N>& names, std::string_view word) {
@@ -322,6 +407,17 @@ std::string ToText(const Action& raw) {
     case Kind::Hold: o << ' ' << kBarNames[static_cast<std::size_t>(a.bar)] << ' ' << a.index << ' ' << a.ms; break;
     case Kind::Type: o << ' ' << ColorName(a.index).substr(0, std::size_t(a.letters)); break;
     case Kind::Wait: o << ' ' << a.ms; break;
+    case Kind::Strip: o << ' ' << kListNames[static_cast<std::size_t>(a.list)]; break;
+    case Kind::BarHold:
+      o << ' ' << kListNames[static_cast<std::size_t>(a.list)] << ' ' << a.index << ' ' << a.ms;
+      break;
+    case Kind::Reader: {
+      o << ' ' << kControlNames[static_cast<std::size_t>(a.control)] << ' ' << kReaderActionNames[a.via];
+      const auto action = static_cast<ReaderAction>(a.via);
+      if (action == ReaderAction::Pick) o << ' ' << ColorName(a.index);
+      if (action == ReaderAction::Value) o << ' ' << a.index;
+      break;
+    }
     case Kind::LoseCapture:
     case Kind::Close: break;
   }
@@ -442,7 +538,8 @@ std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
     case Kind::Key: {
       if (w.size() == 3 && !AddModifiers(w[1], a.modifiers)) return "unknown modifier in '" + std::string(w[1]) + "'";
       a.index = (w.size() == 2 || w.size() == 3) ? IndexOf(kKeyWords, w.back()) : -1;
-      return a.index < 0 ? "expected a key (up, down, left, right, home, end, pageup, pagedown, space, tab, backtab)"
+      return a.index < 0 ? "expected a key (up, down, left, right, home, end, pageup, pagedown, space, tab, backtab, "
+                           "return, enter, keypad-enter)"
                          : "";
     }
     case Kind::Wheel:
@@ -470,6 +567,43 @@ std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
     case Kind::Wait:
       if (!need(1) || !Int(w[i], a.ms)) return "expected milliseconds";
       return a.ms < 0 || a.ms > kMaxHoldMs ? "milliseconds lie in 0..3000" : "";
+    case Kind::Strip: {
+      const int list = need(1) ? IndexOf(kListNames, w[i]) : -1;
+      if (list < 0) return "expected pen or fill";
+      a.list = static_cast<ListName>(list);
+      return "";
+    }
+    case Kind::BarHold: {
+      const int list = need(3) ? IndexOf(kListNames, w[i]) : -1;
+      if (list < 0 || !Int(w[i + 1], a.index) || !Int(w[i + 2], a.ms))
+        return "expected pen or fill, a top row and milliseconds";
+      if (a.index < 0 || a.index >= kColorEntries) return "top rows lie in 0..50";
+      if (a.ms < 0 || a.ms > kMaxHoldMs) return "milliseconds lie in 0..3000";
+      a.list = static_cast<ListName>(list);
+      return "";
+    }
+    case Kind::Reader: {
+      const int control = w.size() >= 3 ? IndexOf(kControlNames, w[i]) : -1;
+      const int action = w.size() >= 3 ? IndexOf(kReaderActionNames, w[i + 1]) : -1;
+      if (control < 0 || action < 0) return "expected a control and an action";
+      a.control = static_cast<Control>(control);
+      a.via = static_cast<std::uint8_t>(action);
+      if (OfferedAt(a.control, static_cast<ReaderAction>(action)) < 0)
+        return std::string(w[i]) + " offers no " + std::string(w[i + 1]);
+      i += 2;
+      switch (static_cast<ReaderAction>(action)) {
+        case ReaderAction::Pick:
+          if (!need(1)) return "expected a colour";
+          a.index = -1;
+          for (int c = 0; c < kColorEntries; ++c)
+            if (ColorName(c) == w[i]) a.index = c;
+          return a.index < 0 ? "unknown colour '" + std::string(w[i]) + "'" : "";
+        case ReaderAction::Value:
+          if (!need(1) || !Int(w[i], a.index)) return "expected a value";
+          return a.index < kSliderMin || a.index > kSliderMax ? "slider values lie in 1..50" : "";
+        default: return need(0) ? "" : "takes no argument";
+      }
+    }
     case Kind::LoseCapture:
     case Kind::Close: return need(0) ? "" : "takes no arguments";
   }
@@ -522,7 +656,7 @@ Action RandomAction(std::mt19937& rng) {
   };
   auto button = [&] { return static_cast<TMouseButton>(chance(75) ? mbLeft : uniform(1, 4)); };
   Action a;
-  const int roll = uniform(0, 1104);
+  const int roll = uniform(0, 1149);
   if (roll < 120) {
     a.kind = Kind::Press;
     a.button = button();
@@ -586,9 +720,26 @@ Action RandomAction(std::mt19937& rng) {
     a.index = uniform(0, kColorEntries - 1);
     a.letters = uniform(1, NameLength(a.index));
     a.index = FirstEntryStartingAs(a.index, a.letters);
-  } else {
+  } else if (roll < 1105) {
     a.kind = Kind::Wait;
     a.ms = uniform(0, 100);
+  } else if (roll < 1120) {
+    a.kind = Kind::Strip;
+    a.list = static_cast<ListName>(uniform(0, 1));
+  } else if (roll < 1130) {
+    a.kind = Kind::BarHold;
+    a.list = static_cast<ListName>(uniform(0, 1));
+    a.index = uniform(0, kColorEntries - 1);
+    a.ms = uniform(0, kMaxBinaryHoldMs);
+  } else {
+    a.kind = Kind::Reader;
+    a.control = static_cast<Control>(uniform(0, kControls - 1));
+    const std::span<const ReaderAction> offered = Offered(a.control);
+    const ReaderAction action = offered[std::size_t(uniform(0, int(offered.size()) - 1))];
+    a.via = static_cast<std::uint8_t>(action);
+    a.index = action == ReaderAction::Pick    ? uniform(0, kColorEntries - 1)
+              : action == ReaderAction::Value ? uniform(kSliderMin, kSliderMax)
+                                              : 0;
   }
   return a;
 }

@@ -36,12 +36,31 @@ enum class Kind : std::uint8_t {
   Hold,         // a left press held on a slider's groove for a while, then let go
   Type,         // an entry's name, or its first letters, typed to whatever has the keyboard focus
   Wait,         // the user does nothing for a while
+  Strip,        // a left click on a colour list's strip below its last row
+  BarHold,      // a left press held on a colour list's scroll bar for a while, then let go
+  Reader,       // a screen reader's action on a control
 };
+inline constexpr int kKinds = int(Kind::Reader) + 1;
 
 // The keys a Key action can press, in the order of its index (the text
 // form's words and the driver's Qt keys follow it).
-enum class KeyName : std::uint8_t { Up, Down, Left, Right, Home, End, PageUp, PageDown, Space, Tab, Backtab };
-inline constexpr int kKeyNames = int(KeyName::Backtab) + 1;
+enum class KeyName : std::uint8_t {
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Space,
+  Tab,
+  Backtab,
+  Return,       // the main keyboard's
+  Enter,        // Qt's Enter key, as a keyboard without a keypad may send it
+  KeypadEnter,  // the keypad's
+};
+inline constexpr int kKeyNames = int(KeyName::KeypadEnter) + 1;
 
 // Keyboard modifiers held with a mouse event, as bits.
 enum Modifier : std::uint8_t { kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8 };
@@ -65,22 +84,49 @@ enum class SliderVia : std::uint8_t {
 
 enum class Bar : std::uint8_t { Pen, Eraser };
 
+enum class ListName : std::uint8_t { Pen, Fill };
+
+// The controls a screen reader acts on, and what it does with them: a tool
+// button offers Press and Toggle, a push button Press and Focus, a colour
+// list Focus and Pick (an entry's own action), a slider Focus and Value (a
+// new value set).
+enum class Control : std::uint8_t {
+  Ciara,
+  obdlznik,
+  elipsa,
+  pero,
+  zmaz,
+  guma,
+  ColorListBox1,
+  ColorListBox2,
+  TrackBar1,
+  TrackBar2,
+};
+inline constexpr int kControls = int(Control::TrackBar2) + 1;
+enum class ReaderAction : std::uint8_t { Press, Toggle, Focus, Pick, Value };
+// What `c` offers, in that order.
+std::span<const ReaderAction> Offered(Control c);
+
 // Coordinates are pixels relative to the picture's top-left, kept in the
 // desktop's 16-bit range. Fields a kind does not use are zero.
 struct Action {
   Kind kind = Kind::Move;
-  TMouseButton button = mbLeft;  // Press, Release
-  std::uint8_t modifiers = 0;    // Press, Release, Move, Key
-  bool quick = false;            // Press: within the double-click time of the previous press
-  int x = 0;                     // Press, Release, Move: position; MoveBy: offset; Resize: width
-  int y = 0;                     //                                                   Resize: height
-  int index = 0;                 // Tool: ToolButton; colours, Type: entry 0..50; Slider: value 1..50;
-                                 // Key: KeyName; Wheel: notches, -4..4 (up, away from the user,
-                                 // positive); Hold: the value whose thumb centre the press is at
-  int letters = 0;               // Type: how many of the entry's name's first letters, 1..its length
-  int ms = 0;                    // Hold, Wait: milliseconds, 0..3000 (the binary form: 0..255)
-  Bar bar = Bar::Pen;            // Slider, Hold
-  std::uint8_t via = 0;          // colours, Eraser, Clear: Via; Slider: SliderVia
+  TMouseButton button = mbLeft;      // Press, Release
+  std::uint8_t modifiers = 0;        // Press, Release, Move, Key
+  bool quick = false;                // Press: within the double-click time of the previous press
+  int x = 0;                         // Press, Release, Move: position; MoveBy: offset; Resize: width
+  int y = 0;                         //                                                   Resize: height
+  int index = 0;                     // Tool: ToolButton; colours, Type: entry 0..50; Slider: value 1..50;
+                                     // Key: KeyName; Wheel: notches, -4..4 (up, away from the user,
+                                     // positive); Hold: the value whose thumb centre the press is at;
+                                     // BarHold: the top row whose handle's centre the press is at;
+                                     // Reader: Pick's entry, Value's value, else 0
+  int letters = 0;                   // Type: how many of the entry's name's first letters, 1..its length
+  int ms = 0;                        // Hold, BarHold, Wait: milliseconds, 0..3000 (the binary form: 0..255)
+  Bar bar = Bar::Pen;                // Slider, Hold
+  ListName list = ListName::Pen;     // Strip, BarHold
+  Control control = Control::Ciara;  // Reader
+  std::uint8_t via = 0;              // colours, Eraser, Clear: Via; Slider: SliderVia; Reader: ReaderAction
 
   friend bool operator==(const Action&, const Action&) = default;
 };
@@ -115,9 +161,12 @@ std::vector<std::uint8_t> Encode(const Stream& s);
 //   slider pen 13 keys              slider eraser 40 drag   slider pen 2 click
 //   eraser mouse                    clear keys         resize 800 600
 //   lose-capture                    close
-//   key down    key shift+ctrl tab  wheel -2          hold pen 30 200
+//   key down    key shift+ctrl tab  key return  key keypad-enter  wheel -2
+//   hold pen 30 200
 //   type clTe   (the first letters of an entry's name, case as written)
-//   wait 300
+//   wait 300    strip fill          bar-hold pen 40 800
+//   reader pero toggle              reader zmaz press  reader TrackBar1 focus
+//   reader ColorListBox2 pick clRed reader TrackBar2 value 30
 std::string ToText(const Action& a);
 std::string ToText(const Stream& s);
 // Parses the text form; on a malformed line returns nothing and puts the

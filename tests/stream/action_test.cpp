@@ -39,11 +39,18 @@ TEST(Binary, BytesMeanWhatTheFormatSays) {
       {{0x0B, 0xFF, 0x03}, "lose-capture\nclose\nmove-by 0 0\n"},
       {{0x10, 0x31, 0x11, 0x08, 0x12, 0x00, 0x12, 0x08, 0x13, 0x01, 0x1D, 0xC8},
        "key shift+ctrl down\nkey space\nwheel -4\nwheel 4\nhold eraser 30 200\n"},
+      // The keys after Backtab, and a key's index taken modulo their count.
+      {{0x10, 0x0B, 0x10, 0x1D, 0x11, 0x0E}, "key return\nkey shift keypad-enter\nkey up\n"},
       // An entry and how many of its letters: the 4 of clTeal, the 6 of
       // clMenuBar (which are clMenu's), clWhite's 7 of 7 (the count taken
       // modulo the name's length); milliseconds.
       {{0x1B, 0x06, 0x03, 0x1B, 0x19, 0x05, 0x1B, 0x0F, 0x0D, 0x1E, 0xFF, 0x1E, 0x00},
        "type clTe\ntype clMenu\ntype clWhite\nwait 255\nwait 0\n"},
+      // A list; a list, a top row and milliseconds; a control, the place of
+      // an action among what it offers, and the action's argument.
+      {{0x14, 0x01, 0x15, 0x00, 0x33, 0x10}, "strip fill\nbar-hold pen 0 16\n"},
+      {{0x19, 0x03, 0x01, 0x00, 0x19, 0x06, 0x03, 0x09, 0x19, 0x12, 0x01, 0x31},
+       "reader pero toggle\nreader ColorListBox1 pick clRed\nreader TrackBar1 value 50\n"},
       // Missing argument bytes read as zero.
       {{0x00}, "press left 0 0\n"},
       {{0x07, 0x01}, "slider eraser 1 keys\n"},
@@ -79,6 +86,9 @@ const char* const kEveryKind =
     "lose-capture\n"
     "key ctrl+meta pageup\n"
     "key backtab\n"
+    "key return\n"
+    "key alt enter\n"
+    "key keypad-enter\n"
     "wheel -4\n"
     "wheel 0\n"
     "hold pen 1 255\n"
@@ -88,13 +98,25 @@ const char* const kEveryKind =
     "type cl3DDkShadow\n"
     "wait 0\n"
     "wait 255\n"
+    "strip pen\n"
+    "strip fill\n"
+    "bar-hold pen 0 0\n"
+    "bar-hold fill 50 255\n"
+    "reader Ciara press\n"
+    "reader pero toggle\n"
+    "reader zmaz focus\n"
+    "reader guma press\n"
+    "reader ColorListBox1 pick clForm\n"
+    "reader ColorListBox2 focus\n"
+    "reader TrackBar1 value 50\n"
+    "reader TrackBar2 focus\n"
     "close\n";
 
 TEST(Text, ReadsWhatItWritesForEveryKind) {
   std::string error;
   const auto s = stream::ParseText(kEveryKind, &error);
   ASSERT_TRUE(s) << error;
-  EXPECT_EQ(s->size(), 33u);
+  EXPECT_EQ(s->size(), 48u);
   EXPECT_EQ(stream::ToText(*s), kEveryKind);
   EXPECT_EQ(stream::Decode(stream::Encode(*s)), *s);
 }
@@ -136,6 +158,12 @@ TEST(Text, RejectsWhatItCannotRead) {
       {"resize 0 10", "line 1: sides lie in 1..1276"},
       {"close now", "line 1: takes no arguments"},
       {"key escape", "line 1: expected a key"},
+      {"strip eraser", "line 1: expected pen or fill"},
+      {"bar-hold fill 51 10", "line 1: top rows lie in 0..50"},
+      {"reader zmaz toggle", "line 1: zmaz offers no toggle"},
+      {"reader ColorListBox1 pick", "line 1: expected a colour"},
+      {"reader TrackBar2 value 0", "line 1: slider values lie in 1..50"},
+      {"reader pero press now", "line 1: takes no argument"},
       {"key hyper up", "line 1: unknown modifier in 'hyper'"},
       {"wheel 5", "line 1: notches lie in -4..4"},
       {"hold pen 30", "line 1: expected pen or eraser, a value and milliseconds"},
@@ -171,7 +199,7 @@ TEST(Binary, AnyBytesDecodeToAStreamThatRoundTrips) {
 // changes nothing) and include every kind but Close.
 TEST(RandomActions, AreInRangeAndVaried) {
   std::mt19937 rng(3);
-  std::vector<int> seen(static_cast<std::size_t>(Kind::Wait) + 1);
+  std::vector<int> seen(stream::kKinds);
   for (int n = 0; n < 20000; ++n) {
     const Action a = stream::RandomAction(rng);
     ASSERT_EQ(stream::Decode(stream::Encode({a})), Stream{a}) << stream::ToText(a);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -182,6 +184,30 @@ void RouterMissesTheLeftUp(TForm1& f) {
   });
 }
 
+// A tool button whose toggle is Qt's own: the button turned over, no click.
+class TurnedOver : public QAccessibleWidget {
+ public:
+  explicit TurnedOver(QWidget* w) : QAccessibleWidget(w, QAccessible::RadioButton) {}
+  QStringList actionNames() const override { return {toggleAction()}; }
+  void doAction(const QString&) override { static_cast<QAbstractButton*>(widget())->toggle(); }
+};
+
+// Makes `b` offer that toggle to a screen reader from now on.
+void ToggleTurnsOver(TSpeedButton* b) {
+  static const bool installed = [] {
+    QAccessible::installFactory([](const QString& className, QObject* o) -> QAccessibleInterface* {
+      if (className != QLatin1String("TSpeedButton") || !o->property("toggleTurnsOver").toBool()) return nullptr;
+      return new TurnedOver(static_cast<QWidget*>(o));
+    });
+    return true;
+  }();
+  (void)installed;
+  b->setProperty("toggleTurnsOver", true);
+  // The interface made before, if any, goes; the next is made anew.
+  if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b))
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(a));
+}
+
 // Pages the pen-width slider once more when it reaches 11.
 void PageOnceMore(TForm1& f) {
   auto done = std::make_shared<bool>(false);
@@ -318,6 +344,43 @@ std::vector<PlantCase> Cases() {
                       });
                     },
                     "key pagedown", "ColorListBox2's click left the brush at"},
+          // zmaz has the focus when the window opens.
+          PlantCase{"PushButtonDeafToEnter", "move 10 10", nullptr,
+                    [](TForm1& f) {
+                      new Planted(f.zmaz, [](QObject*, QEvent* e) {
+                        if (e->type() != QEvent::KeyPress) return false;
+                        const int key = static_cast<QKeyEvent*>(e)->key();
+                        return key == Qt::Key_Return || key == Qt::Key_Enter;
+                      });
+                    },
+                    "key keypad-enter", "zmaz clicked 0 times, the model 1"},
+          // The release on the strip below the pen list's last row lost.
+          PlantCase{"ListWithNoStripClick", "move 10 10", nullptr,
+                    [](TForm1& f) {
+                      TColorListBox* list = f.ColorListBox1;
+                      new Planted(list->viewport(), [list](QObject*, QEvent* e) {
+                        if (e->type() != QEvent::MouseButtonRelease) return false;
+                        return StripBelowTheLastRow(*list).contains(static_cast<QMouseEvent*>(e)->position().toPoint());
+                      });
+                    },
+                    "strip pen", "ColorListBox1 clicked 0 times, the model 1"},
+          // Held below the handle where it stands with row 40 on top: the
+          // first page held back (the handle would pass the pointer) is
+          // taken all the same.
+          PlantCase{"ScrollBarPagesPastThePointer", "move 10 10", nullptr,
+                    [](TForm1& f) {
+                      QScrollBar* bar = f.ColorListBox1->verticalScrollBar();
+                      auto done = std::make_shared<bool>(false);
+                      QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, done](int action) {
+                        if (*done || action != QAbstractSlider::SliderPageStepAdd) return;
+                        if (bar->sliderPosition() != bar->value()) return;
+                        *done = true;
+                        bar->setSliderPosition(bar->value() + bar->pageStep());
+                      });
+                    },
+                    "bar-hold pen 40 600", "ColorListBox1's scroll bar paged from top row"},
+          PlantCase{"ToggleLeavesTheToolGroupEmpty", "move 10 10", nullptr, [](TForm1& f) { ToggleTurnsOver(f.Ciara); },
+                    "reader Ciara toggle", "Ciara is up, the model's down button is Ciara"},
           PlantCase{"PressNeverReachesThePicture", kFillRed, [](TForm1& f) { f.Image1->blockSignals(true); }, nullptr,
                     "press left 150 150", "Image1MouseDown(mbLeft, 150, 150) never came"},
           // The list's top row is the model's own.

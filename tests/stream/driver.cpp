@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
@@ -57,6 +58,7 @@ Driver::Driver() {
   ResetDrawingStateForTests();
   form_ = std::make_unique<TForm1>();
   for (TTrackBar* bar : {form_->TrackBar1, form_->TrackBar2}) bar->SetRepeatDelays(20, 2);
+  for (TColorListBox* list : {form_->ColorListBox1, form_->ColorListBox2}) list->SetRepeatDelays(20, 2);
   form_->show();
   if (!QTest::qWaitForWindowExposed(form_.get())) qFatal("the window was never exposed");
   // Parked beside the picture, over no control: Qt drops a move to where the
@@ -146,11 +148,64 @@ void Driver::Wheel(int notches) {
 void Driver::HoldGroove(TTrackBar* bar, int value, int ms) {
   const QStyleOptionSlider o = SliderOption(*bar, bar->sliderPosition());
   const QRect groove = bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, bar);
-  const QPoint p = ToPicture(bar, {bar->ThumbCentre(value), groove.center().y()});
+  HoldLeft(ToPicture(bar, {bar->ThumbCentre(value), groove.center().y()}), ms);
+}
+
+void Driver::HoldLeft(QPoint p, int ms) {
   MoveTo(p);
   Press(Qt::LeftButton, p, 0, false);
   QTest::qWait(ms);
   Release(Qt::LeftButton, p, 0);
+}
+
+void Driver::ClickStrip(TColorListBox* list) {
+  MoveTo(ToPicture(list->viewport(), list->viewport()->rect().center()));
+  const QScrollBar* bar = list->verticalScrollBar();
+  for (int guard = 0; bar->value() < bar->maximum() && guard < kColorEntries; ++guard) {
+    const int top = bar->value();
+    Wheel(-1);
+    if (bar->value() == top) break;
+  }
+  const QRect strip = StripBelowTheLastRow(*list);
+  const QRect rows = list->viewport()->rect();
+  ClickOn(list->viewport(), strip.isEmpty() ? QPoint(rows.center().x(), rows.bottom()) : strip.center());
+}
+
+void Driver::HoldBar(TColorListBox* list, int top, int ms) {
+  const QScrollBar* bar = list->verticalScrollBar();
+  const int at = std::clamp(top, bar->minimum(), bar->maximum());
+  HoldLeft(ToPicture(bar, ScrollBarPart(*bar, at, QStyle::SC_ScrollBarSlider).center()), ms);
+}
+
+void Driver::Read(Control control, ReaderAction action, int argument) {
+  TForm1& f = *form_;
+  QWidget* const controls[] = {f.Ciara, f.obdlznik,      f.elipsa,        f.pero,      f.zmaz,
+                               f.guma,  f.ColorListBox1, f.ColorListBox2, f.TrackBar1, f.TrackBar2};
+  static_assert(std::size(controls) == kControls);
+  QWidget* target = controls[std::clamp(int(control), 0, kControls - 1)];
+  Input in;
+  in.what = Input::Reader;
+  in.target = target;
+  in.action = action;
+  in.value = argument;
+  Tell(in);
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(target);
+  if (!a) qFatal("%s has no accessibility interface", qPrintable(target->objectName()));
+  auto act = [](QAccessibleInterface* on, const QString& name) {
+    QAccessibleActionInterface* actions = on ? on->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(name)) qFatal("no %s action offered", qPrintable(name));
+    actions->doAction(name);
+  };
+  switch (action) {
+    case ReaderAction::Press: act(a, QAccessibleActionInterface::pressAction()); break;
+    case ReaderAction::Toggle: act(a, QAccessibleActionInterface::toggleAction()); break;
+    case ReaderAction::Focus: act(a, QAccessibleActionInterface::setFocusAction()); break;
+    case ReaderAction::Pick: act(a->child(argument), QAccessibleActionInterface::toggleAction()); break;
+    case ReaderAction::Value:
+      if (!a->valueInterface()) qFatal("%s has no value", qPrintable(target->objectName()));
+      a->valueInterface()->setCurrentValue(argument);
+      break;
+  }
 }
 
 void Driver::Type(QWidget* target, std::string_view letters) {
@@ -292,12 +347,16 @@ void Driver::Perform(const Action& a) {
       break;
     }
     case Kind::Key: {
-      static constexpr Qt::Key kKeys[] = {Qt::Key_Up,    Qt::Key_Down, Qt::Key_Left,   Qt::Key_Right,
-                                          Qt::Key_Home,  Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown,
-                                          Qt::Key_Space, Qt::Key_Tab,  Qt::Key_Backtab};
+      static constexpr Qt::Key kKeys[] = {
+          Qt::Key_Up,       Qt::Key_Down,  Qt::Key_Left, Qt::Key_Right,   Qt::Key_Home,   Qt::Key_End,   Qt::Key_PageUp,
+          Qt::Key_PageDown, Qt::Key_Space, Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Enter};
       static_assert(std::size(kKeys) == kKeyNames);
+      const int key = std::clamp(a.index, 0, kKeyNames - 1);
+      // The keypad's keys come with the keypad's modifier.
+      const Qt::KeyboardModifiers keypad =
+          key == int(KeyName::KeypadEnter) ? Qt::KeypadModifier : Qt::KeyboardModifiers();
       QWidget* focus = QApplication::focusWidget();
-      SendKey(focus ? focus : &f, kKeys[std::clamp(a.index, 0, kKeyNames - 1)], ToQt(a.modifiers));
+      SendKey(focus ? focus : &f, kKeys[key], ToQt(a.modifiers) | keypad);
       break;
     }
     case Kind::Wheel: Wheel(std::clamp(a.index, -kMaxNotches, kMaxNotches)); break;
@@ -313,6 +372,12 @@ void Driver::Perform(const Action& a) {
       break;
     }
     case Kind::Wait: QTest::qWait(std::clamp(a.ms, 0, kMaxHoldMs)); break;
+    case Kind::Strip: ClickStrip(a.list == ListName::Pen ? f.ColorListBox1 : f.ColorListBox2); break;
+    case Kind::BarHold:
+      HoldBar(a.list == ListName::Pen ? f.ColorListBox1 : f.ColorListBox2, std::clamp(a.index, 0, kColorEntries - 1),
+              std::clamp(a.ms, 0, kMaxHoldMs));
+      break;
+    case Kind::Reader: Read(a.control, static_cast<ReaderAction>(a.via), a.index); break;
     case Kind::Close:
       f.close();
       closed_ = true;

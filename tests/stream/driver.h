@@ -36,6 +36,7 @@ struct Input {
     Key,          // a key press and release sent to `target` (a typed letter: `text`)
     ThumbDrag,    // the thumb of slider `target` dragged straight to `value`
     CaptureLost,  // every held button counts as up, no release sent
+    Reader,       // a screen reader's `action` on `target` (Pick's entry, Value's value: `value`)
   } what = Mouse;
   QEvent::Type type = QEvent::MouseMove;
   Qt::MouseButton button = Qt::NoButton;
@@ -51,6 +52,7 @@ struct Input {
   Qt::KeyboardModifiers modifiers;
   QWidget* target = nullptr;
   int value = 0;
+  ReaderAction action = ReaderAction::Press;
 };
 
 // The application object every program using the driver needs, made before
@@ -118,6 +120,19 @@ class Driver {
   //   search; the driver keeps a letter from coming near the interval's end
   //   (it waits past it), so whether it goes on is never in doubt.
   // - Wait: the window runs for the milliseconds, no input coming.
+  // - Strip: the pointer goes over the list's rows and turns the wheel a
+  //   notch at a time towards the list's end until it is there (or a notch
+  //   scrolls no more), then clicks the left button in the middle of the
+  //   strip below the last row (where none shows, on the rows' bottom edge).
+  // - Reader: the action through the control's accessibility interface, as
+  //   the desktop's bridge calls it: a press, toggle or focus action of the
+  //   control's, the toggle of the list entry's own, or the slider's value
+  //   set.
+  // - BarHold: the pointer moves to the list's scroll bar, where the middle
+  //   of its handle would stand with the row on top (within what the list
+  //   can scroll to), the left button is pressed there, held for the
+  //   milliseconds while the window runs, and let go. The driver's lists,
+  //   like its sliders, repeat a held press after 20 ms and every 2 ms.
   void Perform(const Action& a);
   void Run(const Stream& s) {
     for (const Action& a : s) Perform(a);
@@ -138,7 +153,13 @@ class Driver {
   void ClickOn(QWidget* w, QPoint local);
   void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void Wheel(int notches);
+  // The pointer to `p`, the left button pressed there, held for `ms` while
+  // the window runs, and let go.
+  void HoldLeft(QPoint p, int ms);
   void HoldGroove(TTrackBar* bar, int value, int ms);
+  void ClickStrip(class TColorListBox* list);
+  void HoldBar(class TColorListBox* list, int top, int ms);
+  void Read(Control control, ReaderAction action, int argument);
   void Type(QWidget* target, std::string_view letters);
   // Wheel notches over the list's rows until some of `row` shows.
   void WheelIntoView(class TColorListBox* list, int row);

@@ -102,6 +102,7 @@ Models::Models(TForm1& form)
     : form_(form),
       lists_{{form.ColorListBox1, graphics::clNone, -1}, {form.ColorListBox2, graphics::clBlack, 0}},
       bars_{{form.TrackBar1, 5}, {form.TrackBar2, 1}},
+      pushes_{Push(form.zmaz), Push(form.guma)},
       toolDown_(form.Ciara) {
   // Connected after the window's handlers: each runs on what the handler
   // left behind.
@@ -133,13 +134,7 @@ Models::Models(TForm1& form)
     QObject::connect(b.bar, &QAbstractSlider::valueChanged, &context_, [&b](int) { ++b.valueChanges; });
     QObject::connect(b.bar, &TTrackBar::OnChange, &context_, [this, &b](QObject*) { OnBarChange(b); });
   }
-  // The push buttons' clicks are taken as they come (no model of theirs).
-  QObject::connect(form.guma, &TButton::OnClick, &context_, [this](QObject*) {
-    drawing_.brushColor = drawing_.penColor = graphics::clBlack;
-    drawing_.penWidth = bars_[1].value;
-  });
-  QObject::connect(form.zmaz, &TButton::OnClick, &context_,
-                   [this](QObject*) { drawing_.brushColor = graphics::clBlack; });
+  for (Push& p : pushes_) QObject::connect(p.button, &TButton::OnClick, &context_, [&p](QObject*) { ++p.clicks; });
 }
 
 // ---------------------------------------------------------------------------
@@ -190,6 +185,8 @@ void Models::LeftKnownUp() {
     b.pagingDirection = 0;
     b.dragging = b.dragEnding = false;
   }
+  for (Push& p : pushes_) p.held = false;
+  toolPressed_ = nullptr;
 }
 
 void Models::Observe(const Input& in) {
@@ -209,6 +206,8 @@ void Models::Observe(const Input& in) {
       return;
     }
     case Input::Key:
+      for (Push& p : pushes_)
+        if (in.target == p.button && in.text.isEmpty()) PushKey(p, in.key, in.modifiers);
       for (List& l : lists_) {
         if (in.target != l.list) continue;
         if (in.text.isEmpty()) {
@@ -218,8 +217,13 @@ void Models::Observe(const Input& in) {
         }
       }
       for (Bar& b : bars_) {
-        if (in.target != b.bar || !in.text.isEmpty()) continue;
-        b.pagingDirection = 0;
+        if (in.target != b.bar) continue;
+        // Tab and Shift+Tab move the focus on without reaching the slider;
+        // every other key it takes, a typed letter too, ends its paging.
+        const bool movesFocus = (in.key == Qt::Key_Tab || in.key == Qt::Key_Backtab) &&
+                                !(in.modifiers & (Qt::ControlModifier | Qt::AltModifier));
+        if (!movesFocus) b.pagingDirection = 0;
+        if (!in.text.isEmpty()) continue;
         switch (in.key) {
           case Qt::Key_Right:
           case Qt::Key_Up: BarTo(b, b.value + 1); break;
@@ -261,6 +265,7 @@ void Models::Observe(const Input& in) {
       // The window sees nothing: every hold goes on until an event shows it
       // the left button up.
       return;
+    case Input::Reader: Read(in); return;
   }
 }
 
@@ -307,19 +312,44 @@ void Models::Route(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons h
     if (target == l.list) ToList(l, byCapture ? capturePart_ : PartAt(l, at), type, button, held, at);
   for (Bar& b : bars_)
     if (target == b.bar) ToBar(b, type, button, at - InWindow(b.bar, form_).topLeft());
+  for (Push& p : pushes_)
+    if (target == p.button) ToPush(p, type, button, at - p.button->pos());
   auto* tool = qobject_cast<TSpeedButton*>(target);
   if (tool && button == Qt::LeftButton) {
     if (type == QEvent::MouseButtonPress) toolPressed_ = tool;
     if (type == QEvent::MouseButtonRelease) {
-      if (toolPressed_ == tool && tool->geometry().contains(at)) {
-        toolDown_ = tool;
-        drawing_.rezim = tool == form_.pero       ? rePero
-                         : tool == form_.obdlznik ? reObdlznik
-                         : tool == form_.elipsa   ? reElipsa
-                                                  : reCiara;
-      }
+      if (toolPressed_ == tool && tool->geometry().contains(at)) ToolClicked(tool);
       toolPressed_ = nullptr;
     }
+  }
+}
+
+void Models::ToolClicked(TSpeedButton* tool) {
+  toolDown_ = tool;
+  drawing_.rezim = tool == form_.pero       ? rePero
+                   : tool == form_.obdlznik ? reObdlznik
+                   : tool == form_.elipsa   ? reElipsa
+                                            : reCiara;
+  // A click ends the mouse's press on the button.
+  if (toolPressed_ == tool) toolPressed_ = nullptr;
+}
+
+void Models::Read(const Input& in) {
+  if (auto* tool = qobject_cast<TSpeedButton*>(in.target)) ToolClicked(tool);
+  for (Push& p : pushes_) {
+    if (in.target == p.button && in.action == ReaderAction::Press) PushClicked(p);
+    // The focus taken elsewhere leaves a held button.
+    if (in.target != p.button && in.action == ReaderAction::Focus) p.held = false;
+  }
+  for (List& l : lists_) {
+    if (in.target != l.list || in.action != ReaderAction::Pick) continue;
+    Pick(l, in.value);
+    Reveal(l, in.value);
+  }
+  for (Bar& b : bars_) {
+    if (in.target != b.bar || in.action != ReaderAction::Value) continue;
+    b.pagingDirection = 0;
+    BarTo(b, in.value);
   }
 }
 
@@ -454,8 +484,8 @@ void Models::ToList(List& l, ListPart part, QEvent::Type type, Qt::MouseButton b
     case QEvent::MouseButtonPress: {
       if (button != Qt::LeftButton) return;
       l.tracking = true;
+      l.clickOnRelease = true;
       const int row = RowAt(l, at);
-      l.clickOnRelease = row >= 0 && row == l.highlighted;
       if (row >= 0) Pick(l, row);
       return;
     }
@@ -521,7 +551,8 @@ void Models::ToListBar(List& l, QEvent::Type type, Qt::MouseButton button, Qt::M
         case QStyle::SC_ScrollBarAddPage:
           l.barPart = part;
           l.stepping = true;
-          ScrollTo(l, l.top + BarStep(l));
+          l.barPointer = p;
+          StepBar(l);
           return;
         case QStyle::SC_ScrollBarSlider:
           l.barPart = part;
@@ -541,11 +572,12 @@ void Models::ToListBar(List& l, QEvent::Type type, Qt::MouseButton button, Qt::M
         if (!HandleNearPointer(l, l.top)) l.dragDue = true;
         return;
       }
+      l.barPointer = p;
       const bool inside = BarPart(l, l.top, l.barPart).contains(p);
       if (l.stepping && !inside) l.stepping = false;
       if (!l.stepping && inside) {
         l.stepping = true;
-        ScrollTo(l, l.top + BarStep(l));
+        StepBar(l);
       }
       return;
     }
@@ -560,6 +592,24 @@ void Models::ToListBar(List& l, QEvent::Type type, Qt::MouseButton button, Qt::M
       return;
     default: return;
   }
+}
+
+bool Models::Paging(const List& l) const {
+  return l.barPart == QStyle::SC_ScrollBarSubPage || l.barPart == QStyle::SC_ScrollBarAddPage;
+}
+
+int Models::NextStep(const List& l) const { return std::clamp(l.top + BarStep(l), 0, LastTop(l)); }
+
+bool Models::PageReaches(const List& l) const {
+  const int next = NextStep(l);
+  if (next == l.top || !BarPart(l, l.top, l.barPart).contains(l.barPointer)) return false;
+  const QRect handle = BarPart(l, next, QStyle::SC_ScrollBarSlider);
+  return l.barPart == QStyle::SC_ScrollBarAddPage ? handle.top() <= l.barPointer.y()
+                                                  : handle.bottom() >= l.barPointer.y();
+}
+
+void Models::StepBar(List& l) {
+  if (!Paging(l) || PageReaches(l)) ScrollTo(l, NextStep(l));
 }
 
 void Models::OnTopChange(List& l, int top) {
@@ -579,10 +629,15 @@ void Models::OnTopChange(List& l, int top) {
     l.dragDue = false;
     return;
   }
-  const int next = std::clamp(l.top + BarStep(l), 0, LastTop(l));
-  if (!(l.stepping && top == next))
+  const int next = NextStep(l);
+  if (l.stepping && top == next && Paging(l) && !PageReaches(l)) {
+    Fault(Say(name, "'s scroll bar paged from top row ", l.top, " to ", top, " with the pointer at y ",
+              l.barPointer.y(), ", its handle ",
+              BarPart(l, l.top, l.barPart).contains(l.barPointer) ? "going past it" : "not short of it"));
+  } else if (!(l.stepping && top == next)) {
     Fault(Say(name, " scrolled to top row ", top, " from ", l.top,
               l.stepping ? Say(" while its scroll bar steps to ", next) : std::string(" with nothing to scroll it")));
+  }
   l.top = top;
 }
 
@@ -714,6 +769,45 @@ void Models::OnBarChange(Bar& b) {
 }
 
 // ---------------------------------------------------------------------------
+// The push buttons. Where a button takes a press is its geometry; whether
+// it is held, and its clicks, the model's.
+
+void Models::ToPush(Push& p, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+  if (button != Qt::LeftButton) return;
+  const bool overBevel = PushButtonBevel(*p.button).contains(at);
+  if (type == QEvent::MouseButtonPress) p.held = overBevel;
+  if (type != QEvent::MouseButtonRelease) return;
+  if (p.held && overBevel) PushClicked(p);
+  p.held = false;
+}
+
+void Models::PushKey(Push& p, int key, Qt::KeyboardModifiers modifiers) {
+  switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: PushClicked(p); break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier))) p.held = false;
+      break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right: p.held = false; break;
+    default: break;
+  }
+}
+
+void Models::PushClicked(Push& p) {
+  ++p.expectedClicks;
+  p.held = false;
+  drawing_.brushColor = graphics::clBlack;
+  if (p.button != form_.guma) return;
+  drawing_.penColor = graphics::clBlack;
+  drawing_.penWidth = bars_[1].value;
+}
+
+// ---------------------------------------------------------------------------
 // What is compared after every action.
 
 void Models::CheckDrawing() {
@@ -790,6 +884,11 @@ std::vector<std::string> Models::Check() {
     if (b.onChanges != b.valueChanges)
       Fault(Say(name, " raised OnChange ", b.onChanges, " times for ", b.valueChanges, " new values"));
     b.onChanges = b.valueChanges = 0;
+  }
+  for (Push& p : pushes_) {
+    if (p.clicks != p.expectedClicks)
+      Fault(Say(Name(p.button), " clicked ", p.clicks, " times, the model ", p.expectedClicks));
+    p.clicks = p.expectedClicks = 0;
   }
   CheckDrawing();
   if (form_.isVisible()) CheckToolLooks();

@@ -36,9 +36,10 @@
 //   frame is on the first entry while none is. A left press on a row
 //   highlights it where it stands; while the left button holds the list,
 //   moving over a row, or a wheel notch bringing one under the pointer,
-//   highlights it; the release clicks once more only when the press was on
-//   the entry already highlighted and nothing changed the highlight since,
-//   and it happens over the rows. Keys: Up, PageUp, Home up from the frame
+//   highlights it; a left press on the rows' area (a row, or the strip
+//   below the last one that shows once the list is at its end) that has
+//   changed no highlight, nor has anything since, clicks at its release
+//   over that area. Keys: Up, PageUp, Home up from the frame
 //   (1, a page of the rows shown whole less one, to the first); Down,
 //   PageDown, End down; Space highlights the frame's entry. Typed letters
 //   search: within the keyboard interval of the letter before they add to
@@ -54,7 +55,13 @@
 //   the page area above or below the handle a page of the rows shown whole,
 //   at once and then again now and then while held, as long as the pointer
 //   was inside that part at the last move; a move out stops the steps, a
-//   move back in steps at once and starts them again; the handle taken by
+//   move back in steps at once and starts them again. A page area pages
+//   only towards the pointer, the handle never passing it: a page is taken
+//   only while the pointer lies on the page area held, beyond the handle,
+//   and where it leaves the handle short of the pointer or under it (when
+//   the held pages come is not modelled); so a press held still pages until
+//   the handle reaches the pointer and waits there, and pages on when the
+//   pointer moves on beyond the handle. The handle taken by
 //   the left button follows the pointer held where it was taken. Other
 //   buttons do nothing on the bar. Selected is the highlighted entry's
 //   colour, else the stored one.
@@ -65,10 +72,26 @@
 //   the pointer at once, and while held goes on paging along that grid as
 //   long as the next value's thumb centre has not passed the pointer (when
 //   it steps is not modelled), also after the release was lost, until the
-//   left button is known to be up; values stay in 1..50. A thumb dragged with
+//   left button is known to be up or a key reaches the slider (any but Tab
+//   and Shift+Tab without Ctrl or Alt, which move the focus on; a typed
+//   letter too); values stay in 1..50. A thumb dragged with
 //   the mouse follows the pointer, held where it was taken: each new value is
 //   one whose thumb lies nearest (to a pixel) to where the pointer puts it.
 //   OnChange fires once per new value, never otherwise.
+// - The push buttons: a left press on a button (where the style puts its
+//   bevel) holds it, and its release over the bevel clicks it; a key that
+//   clicks (Space, Return, Enter, the keypad's Enter) clicks the button it
+//   goes to once. A held press ends, clicking nothing, at a release
+//   elsewhere, when the left button is known to be up, when the button is
+//   clicked otherwise, and when the focus leaves it (Tab and Shift+Tab
+//   without Ctrl or Alt, the arrow keys: a push button walks the focus
+//   on). The clear button clicked makes a black brush, the eraser a black
+//   pen as wide as the eraser-width slider and a black brush.
+// - A screen reader's actions do what the user's own do: a tool button's
+//   press or toggle is a left click released over it, a push button's press
+//   a click, a list entry's toggle a pick as the keys make it (and the list
+//   scrolled as they scroll it), a slider's value set a thumb dragged there,
+//   a focus action the focus taken, as by Tab.
 // - The tool buttons: a left press and its release over the same button put
 //   it down and the others up, and select its tool. In every grabbed frame
 //   exactly one button looks down (the style's look of a button that is
@@ -84,8 +107,7 @@
 //   the action ends. A pen list click sets the pen's colour to the list's
 //   Selected, a fill list click the brush's; each new value of the pen-width
 //   slider a white pen of that width; the eraser a black pen as wide as the
-//   eraser-width slider and a black brush; clear a black brush. (The push
-//   buttons' clicks are taken as they come.)
+//   eraser-width slider and a black brush; clear a black brush.
 #pragma once
 
 #include <QObject>
@@ -102,6 +124,7 @@
 #include "graphics/color.h"
 
 class QScrollBar;
+class TButton;
 class TColorListBox;
 class TSpeedButton;
 class TTrackBar;
@@ -160,6 +183,7 @@ class Models {
     bool dragDue = false;       // the handle is to follow the pointer
     bool handleEnding = false;  // by a release not yet delivered (a move may come first)
     int pointerY = 0;           // where the pointer holding the handle is, in the bar
+    QPoint barPointer;          // where the pointer holding an arrow or a page area is, in the bar
   };
   struct Bar {
     Bar(TTrackBar* b, int v) : bar(b), value(v) {}
@@ -172,6 +196,13 @@ class Models {
     bool dragging = false;     // the thumb is held by the mouse
     bool dragEnding = false;   // by a release not yet delivered (a move may come first)
     int valueChanges = 0, onChanges = 0;
+  };
+
+  struct Push {
+    explicit Push(TButton* b) : button(b) {}
+    TButton* button;
+    bool held = false;  // by a left press of the mouse
+    int expectedClicks = 0, clicks = 0;
   };
 
   // One of the picture's events: Image1MouseDown, Image1MouseMove or
@@ -214,6 +245,15 @@ class Models {
   void ScrollTo(List& l, int top);
   void Reveal(List& l, int row);
   int BarStep(const List& l) const;
+  // The top row the held arrow or page area steps to next.
+  int NextStep(const List& l) const;
+  bool Paging(const List& l) const;
+  // Whether the page area held may page: the pointer lies on it, beyond the
+  // handle, and the next page leaves the handle short of the pointer or
+  // under it.
+  bool PageReaches(const List& l) const;
+  // A step of the held arrow, or of the page area where it may page.
+  void StepBar(List& l);
   QRect BarPart(const List& l, int top, QStyle::SubControl part) const;
   // Whether the handle at `top` lies as near (to a pixel) to where the
   // pointer holding it puts it as any top row's.
@@ -227,6 +267,12 @@ class Models {
   QRect Thumb(const Bar& b, int value) const;
   bool MayPage(const Bar& b, int next) const;
   void OnBarChange(Bar& b);
+  // Push buttons.
+  void ToPush(Push& p, QEvent::Type type, Qt::MouseButton button, QPoint at);
+  void PushKey(Push& p, int key, Qt::KeyboardModifiers modifiers);
+  void PushClicked(Push& p);
+  void ToolClicked(TSpeedButton* tool);
+  void Read(const Input& in);
   void EndDrags();
   void CheckDrawing();
   void CheckToolLooks();
@@ -236,6 +282,7 @@ class Models {
   QObject context_;
   List lists_[2];
   Bar bars_[2];
+  Push pushes_[2];
   QPoint last_{-1000000, -1000000};
   // For each held button whose press the window got, where the press went
   // (null: the window itself). The left's is the left capture.

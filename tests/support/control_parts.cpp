@@ -1,6 +1,7 @@
 #include "control_parts.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 
@@ -8,9 +9,22 @@ QRect ShownPartOfRow(const QListWidget& list, int row) {
   return list.visualItemRect(list.item(row)) & list.viewport()->rect();
 }
 
+QRect StripBelowTheLastRow(const QListWidget& list) {
+  const QRect viewport = list.viewport()->rect();
+  const QRect last = list.visualItemRect(list.item(list.count() - 1));
+  return viewport & QRect(QPoint(viewport.left(), last.bottom() + 1), viewport.bottomRight());
+}
+
 QPoint RowPoint(QListWidget& list, int row) {
   if (ShownPartOfRow(list, row).isEmpty()) list.scrollToItem(list.item(row));
   return ShownPartOfRow(list, row).center();
+}
+
+QRect PushButtonBevel(const QPushButton& button) {
+  QStyleOptionButton o;
+  o.initFrom(&button);
+  o.text = button.text();
+  return button.style()->subElementRect(QStyle::SE_PushButtonBevel, &o, &button);
 }
 
 namespace {

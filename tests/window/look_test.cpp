@@ -180,6 +180,54 @@ TEST(Look, FocusedRowDiffersOnlyByItsFrame) {
   }
 }
 
+// How many pixels of two images of one size differ.
+int Differing(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+  if (x.size() != y.size()) return x.width() * x.height() + 1;
+  int n = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col) n += x.pixel(col, row) != y.pixel(col, row);
+  return n;
+}
+
+// A slider looks as its state says (value, focus), never as its history:
+// each slider, focused by Tab and left again, looks as it did before, and
+// focused a second time as it did the first.
+TEST(Look, SlidersLookTheSameAfterARoundOfTab) {
+  Pad pad;
+  TForm1& f = pad.Form();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  const std::vector<TTrackBar*> bars = {f.TrackBar1, f.TrackBar2};
+  auto looks = [&] {
+    std::vector<QImage> out;
+    for (TTrackBar* bar : bars) out.push_back(bar->grab().toImage());
+    return out;
+  };
+  auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+  // The six stops in their order, zmaz first, and the slider focused at each.
+  auto round = [&](std::vector<QImage>& focused) {
+    for (int stop = 0; stop < 6; ++stop) {
+      tab();
+      for (TTrackBar* bar : bars)
+        if (QApplication::focusWidget() == bar) focused.push_back(bar->grab().toImage());
+    }
+  };
+  const std::vector<QImage> before = looks();
+  std::vector<QImage> first, second;
+  round(first);
+  ASSERT_EQ(QApplication::focusWidget(), f.zmaz);
+  const std::vector<QImage> after = looks();
+  round(second);
+  ASSERT_EQ(first.size(), bars.size());
+  ASSERT_EQ(second.size(), bars.size());
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    SCOPED_TRACE(bars[i]->objectName().toStdString());
+    EXPECT_EQ(Differing(after[i], before[i]), 0) << "unfocused, after a round of Tab";
+    EXPECT_EQ(Differing(second[i], first[i]), 0) << "focused a second time";
+    EXPECT_GT(Differing(first[i], before[i]), 0) << "the focus shows";
+  }
+}
+
 // With the application icon set as the entry sets it, the window shows every
 // drawn size of it: the icons are compiled in and the window sets none of its
 // own. (The end-to-end test reads the icon the real program hands the X
