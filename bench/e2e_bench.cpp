@@ -8,7 +8,8 @@
 // way (QPainter on a QImage, no antialiasing, round caps and joins, the whole
 // picture repainted after every move), driven through the same input entry,
 // and one memcpy of the picture. After the run the ratios the goals are
-// stated in are printed:
+// stated in are printed, with the paint pass of a picture-sized move on its
+// own (the whole picture repainted, nothing drawn) beside the rubber band:
 //   - a freehand move at least 5 times cheaper than the straightforward one;
 //   - a picture-sized rubber-band move within 3 times one picture memcpy;
 //   - the repainted area of a freehand move no larger than the segment's
@@ -115,6 +116,24 @@ void Ours(benchmark::State& state, Tool tool, int width, bool pictureSized) {
     d.Perform({.kind = stream::Kind::Move, .x = p.x(), .y = p.y()});
   }
   d.Form().Image1->removeEventFilter(&area);
+  state.counters["repaint_px"] = benchmark::Counter(double(area.pixels) / double(state.iterations()));
+}
+
+// The picture repainted whole with nothing drawn: the paint pass of a
+// picture-sized move (Qt's dispatch of the paint and one copy into the
+// backing image) on its own, so that the rubber band's table can say what is
+// left for the restore and the shape.
+void RepaintPicture(benchmark::State& state) {
+  stream::Driver d;
+  TImage& image = *d.Form().Image1;
+  image.Picture();  // made before the first paint, as a drag makes it
+  PaintArea area;
+  image.installEventFilter(&area);
+  for (auto _ : state) {
+    image.update();
+    Flush();
+  }
+  image.removeEventFilter(&area);
   state.counters["repaint_px"] = benchmark::Counter(double(area.pixels) / double(state.iterations()));
 }
 
@@ -230,6 +249,7 @@ void Register() {
       benchmark::RegisterBenchmark(BandName("Plain", t, w).c_str(), Plain, t, w, true)->Unit(benchmark::kMicrosecond);
     }
   }
+  benchmark::RegisterBenchmark("Ours/repaint-picture", RepaintPicture)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Memcpy/picture", Memcpy)->Unit(benchmark::kMicrosecond);
 }
 
@@ -273,7 +293,7 @@ void PrintRatios(const Collector& c) {
                   goal ? (plain / ours >= 5 ? "goal >= 5x: met" : "goal >= 5x: MISSED") : "");
     }
   }
-  const double memcpyUs = get("Memcpy/picture");
+  const double memcpyUs = get("Memcpy/picture"), repaintUs = get("Ours/repaint-picture");
   std::printf("\n%-36s %12s %12s %9s %s\n", "picture-sized rubber band move", "ours (us)", "memcpy (us)", "ours/memcpy",
               "");
   for (const Tool t : {Tool::Rectangle, Tool::Ellipse}) {
@@ -284,6 +304,11 @@ void PrintRatios(const Collector& c) {
                   (std::string(Name(t)) + ", " + std::to_string(w) + " px").c_str(), ours, memcpyUs, ours / memcpyUs,
                   ours / memcpyUs <= 3 ? "goal <= 3x: met" : "goal <= 3x: MISSED", get(BandName("Plain", t, w)));
     }
+  }
+  if (repaintUs > 0 && memcpyUs > 0) {
+    // What a move costs beyond its paint pass is the restore and the shape.
+    std::printf("%-36s %12.2f %12.2f %9.2fx (the move's paint pass alone)\n", "repaint of the picture, no drawing",
+                repaintUs, memcpyUs, repaintUs / memcpyUs);
   }
   std::printf("\n%-36s %12s %12s\n", "repainted pixels per freehand move", "ours", "plain");
   for (const int w : kWidths) {

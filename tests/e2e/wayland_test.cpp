@@ -320,8 +320,18 @@ TEST_F(Wayland, DrawsInThePickedColourAndEndsWhenItsFrameIsClosed) {
 
   const std::optional<QPoint> close = FindCloseButton(shot_, client);
   ASSERT_TRUE(close.has_value()) << "no close button on the frame";
-  ASSERT_EQ(xdotool(onOutput(*close) + click), 0);
-  ASSERT_TRUE(sketchpad.waitForFinished(10'000)) << "the program did not end when its frame's close button was clicked";
+  // As before the first click: the pointer over the button, and weston showing
+  // it there, before the click.
+  const QImage before = shot_;
+  const QRect closeBox(*close - QPoint(2, 2), QSize(16, 16));
+  ASSERT_EQ(xdotool(onOutput(*close)), 0);
+  ASSERT_TRUE(WaitUntil([&] { return grab().copy(closeBox) != before.copy(closeBox); }))
+      << "weston never shows its pointer over the close button";
+  ASSERT_EQ(xdotool(click), 0);
+  if (!sketchpad.waitForFinished(10'000)) {
+    grab();
+    FAIL() << "the program did not end when its frame's close button was clicked";
+  }
   EXPECT_EQ(sketchpad.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(sketchpad.exitCode(), 0);
   const QByteArray errors = sketchpad.readAllStandardError();
