@@ -8,7 +8,10 @@
 #   2. the whole test suite built and run with AddressSanitizer and
 #      UndefinedBehaviorSanitizer, the drawing surface's work counted, leaks
 #      inside system libraries suppressed by tests/lsan.supp;
-#   3. a bounded run of the event-stream fuzzer (FUZZ_SECONDS, 60 by default)
+#   3. the sanitized build's quick suite once more under another setting a
+#      desktop may choose: Qt's Windows style, scale 1.5, and the Purisa face
+#      hidden (scripts/hide_purisa.sh), so that another face stands in;
+#   4. a bounded run of the event-stream fuzzer (FUZZ_SECONDS, 60 by default)
 #      from its seed corpus. Where clang's fuzzer runtime is missing the run is
 #      skipped with a note, except under CI=true, where that is a failure.
 # Installs what is missing first (scripts/deps.sh ci). Build directories:
@@ -24,8 +27,8 @@ export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# The run's temporary files (the fuzzer probe, the corpus copy), removed
-# however the run ends.
+# The run's temporary files (the fontconfig file, the fuzzer probe, the
+# corpus copy), removed however the run ends.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -43,6 +46,11 @@ asan=${ASAN_BUILD_DIR:-build-asan}
 scripts/configure.sh "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKETCHPAD_SANITIZE=ON -DSKETCHPAD_COUNT_WORK=ON "$werror"
 cmake --build "$asan" -j"$jobs"
 ctest --test-dir "$asan" --output-on-failure --no-tests=error -j"$jobs"
+
+echo "== the quick suite under the Windows style, scale 1.5, Purisa hidden"
+scripts/hide_purisa.sh "$tmp/hide-purisa.conf"
+QT_STYLE_OVERRIDE=windows QT_SCALE_FACTOR=1.5 FONTCONFIG_FILE="$tmp/hide-purisa.conf" \
+  ctest --test-dir "$asan" -L quick --output-on-failure --no-tests=error -j"$jobs"
 
 echo "== bounded fuzz run"
 probe="$tmp/probe"

@@ -22,11 +22,11 @@ constexpr int kColorRole = Qt::UserRole;
 QColor ToQColor(graphics::TColor c) { return QColor::fromRgb(DesktopPixel(c)); }
 
 // Paints a row: background (highlight when selected), the swatch outlined in
-// black, the caption 36 pixels in, vertically centred, the focus frame on
-// the current row while the list has the focus. Rows are as high as
-// the style's item size hint for the caption in the list's font
-// (QStyledItemDelegate::sizeHint), so the font decides and nothing is tuned by
-// hand.
+// black, the caption 36 pixels in, vertically centred, inside the row's
+// outermost ring, the focus frame on the current row while the list has the
+// focus. Rows are as high as the style's item size hint for the caption in
+// the list's font (QStyledItemDelegate::sizeHint), so the font decides and
+// nothing is tuned by hand.
 class ColorRowDelegate : public QStyledItemDelegate {
  public:
   explicit ColorRowDelegate(TColorListBox* list) : QStyledItemDelegate(list), list_(list) {}
@@ -38,12 +38,17 @@ class ColorRowDelegate : public QStyledItemDelegate {
     const QColor background = selected ? ToQColor(graphics::clHighlight) : ToQColor(list_->Color());
     painter->fillRect(row, background);
     const QRect swatch(row.left() + 3, row.top() + 3, list_->SwatchWidth(), std::max(row.height() - 6, 0));
-    painter->fillRect(swatch, ToQColor(index.data(kColorRole).toUInt()));
-    painter->setPen(Qt::black);
-    painter->drawRect(swatch.adjusted(0, 0, -1, -1));
+    // The outline as fills, not a pen's stroke: a stroke centres on the
+    // pixel edge and at a scale above 1 spills half outside the box.
+    painter->fillRect(swatch, Qt::black);
+    painter->fillRect(swatch.adjusted(1, 1, -1, -1), ToQColor(index.data(kColorRole).toUInt()));
     painter->setPen(selected ? ToQColor(graphics::clHighlightText) : ToQColor(graphics::clWindowText));
+    // A caption too long for the row stops short of its outermost ring,
+    // where the focus frame must show on the background alone.
+    painter->setClipRect(row.adjusted(1, 1, -1, -1));
     painter->drawText(row.adjusted(36, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                       index.data(Qt::DisplayRole).toString());
+    painter->setClipping(false);
     if (option.state.testFlag(QStyle::State_HasFocus)) {
       // The focus frame: every other pixel of the row's outermost ring, in
       // whichever of black and white shows on the row's background. Drawn

@@ -11,7 +11,8 @@
 //   bottom - 3), right and bottom excluded, in the entry's colour, outlined
 //   1 pixel black inside that box;
 // - the caption from left + 36, vertically centred, in the desktop's
-//   highlight-text colour when selected, its window-text colour otherwise;
+//   highlight-text colour when selected, its window-text colour otherwise,
+//   cut off short of the row's outermost pixels where it is too long;
 // - on the row with the focus frame, while the list has the focus, a dotted
 //   1-pixel ring on the row's outermost pixels, black on a light row and
 //   white on a dark one; every other pixel as without the focus.

@@ -13,6 +13,7 @@
 
 #include "controls/mouserouter.h"
 #include "controls/tbuttons.h"
+#include "grab_pixels.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupCase{"ProgramSetsDownSilently", [](Group& g) { g.buttons[1]->SetDown(true); }, "0100", {}}),
     [](const ::testing::TestParamInfo<GroupCase>& c) { return std::string(c.param.name); });
 
+// Up and down are told apart at a glance: most of a button's face changes.
 // Held down by the mouse, a button that is up still looks up until the
 // release puts it down: the group never shows two buttons down.
 TEST(ToolButton, PressedButUpLooksUp) {
@@ -100,7 +102,7 @@ TEST(ToolButton, PressedButUpLooksUp) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.host));
   const QImage up = g.buttons[1]->grab().toImage();
   const QImage down = g.buttons[3]->grab().toImage();
-  ASSERT_NE(up, down) << "the style shows no difference between up and down";
+  ASSERT_GT(DifferingPixels(up, down) * 2, up.width() * up.height()) << "up and down look nearly alike";
   QTest::mousePress(g.buttons[0], Qt::LeftButton);
   EXPECT_TRUE(g.buttons[0]->isDown()) << "held by the mouse";
   EXPECT_EQ(g.buttons[0]->grab().toImage(), up);

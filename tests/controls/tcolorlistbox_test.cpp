@@ -18,6 +18,7 @@
 
 #include "control_parts.h"
 #include "controls/tcolorlistbox.h"
+#include "grab_pixels.h"
 #include "mouse_driver.h"
 #include "palette_scope.h"
 #include "row_compare.h"
@@ -488,7 +489,16 @@ INSTANTIATE_TEST_SUITE_P(
     Holds, ScrollBarHold,
     ::testing::Values(ScrollBarCase{"PagesToTheTopByWholePages", 14, true,
                                     [](MouseDriver& m, QPoint p, QPoint, const QScrollBar& bar) {
-                                      EXPECT_TRUE(QTest::qWaitFor([&] { return bar.value() == 0; }, 10000));
+                                      // To the top, or, where the groove is short for the
+                                      // list's rows, to the first page whose handle is under
+                                      // the pointer.
+                                      int target = 14;
+                                      while (target > 0 &&
+                                             !ScrollBarPart(bar, target, QStyle::SC_ScrollBarSlider).contains(p))
+                                        target = std::max(target - bar.pageStep(), 0);
+                                      EXPECT_TRUE(QTest::qWaitFor([&] { return bar.value() == target; }, 10000));
+                                      QTest::qWait(200);
+                                      EXPECT_EQ(bar.value(), target) << "paged on past the pointer";
                                       m.Release(Qt::LeftButton, p);
                                     }},
                       ScrollBarCase{"LeftReleaseWithTheRightHeld", 0, false,
@@ -632,7 +642,7 @@ struct ShownList {
     } else {
       list.clearFocus();
     }
-    return list.viewport()->grab().toImage();
+    return LogicalPixels(list.viewport()->grab().toImage());
   }
   QRect RowRect(int i) {
     list.scrollToItem(list.item(i));
@@ -745,21 +755,56 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"TallRow", 2, clRed, QColor(191, 223, 255), QColor(0, 128, 0), QColor(0, 100, 0), 16}),
     [](const ::testing::TestParamInfo<RowCase>& c) { return std::string(c.param.name); });
 
+// The entry whose caption is the widest in the list's font.
+TColor WidestCaption(const TColorListBox& list) {
+  const QFontMetrics metrics(list.font());
+  int widest = 0;
+  for (int i = 1; i < list.count(); ++i)
+    if (metrics.horizontalAdvance(list.item(i)->text()) > metrics.horizontalAdvance(list.item(widest)->text()))
+      widest = i;
+  return NamedColors()[std::size_t(widest)].value;
+}
+
 // While the list has the focus, a frame on the outermost ring of the row
 // with the frame marks it, on a light and on a dark background, highlighted
-// or not; nothing else of the list changes.
+// or not, also where the caption is too long for its row; nothing else of
+// the list changes.
 TEST(ColorListPainting, FocusFrameIsTheRingOfItsRowOnly) {
   PaletteScope palette(KnownPalette());
+  struct Case {
+    TColor selected;  // none: the frame on the first row
+    bool narrow;      // the list no wider than its rows ask for
+  };
   for (const TColor background : {RGBToColor(191, 223, 255), RGBToColor(20, 20, 60)}) {
-    for (const TColor selected : {clOlive, RGBToColor(1, 2, 3)}) {
-      SCOPED_TRACE(testing::Message() << std::hex << background << " " << selected);
+    for (const Case c : {Case{clOlive, false}, Case{RGBToColor(1, 2, 3), false}, Case{clNone, true}}) {
       ShownList shown(background);
+      const TColor selected = c.narrow ? WidestCaption(shown.list) : c.selected;
+      SCOPED_TRACE(testing::Message() << std::hex << background << " " << selected);
+      if (c.narrow) {
+        // Narrower than any row first: the rows are then as wide as the
+        // widest asks for; then the list just that wide, so that the widest
+        // caption, drawn 36 pixels in, runs up to and past its row's end.
+        shown.list.resize(shown.list.width() - shown.list.viewport()->width() + 40, shown.list.height());
+        shown.list.doItemsLayout();  // the rows laid out anew
+        const int rowWidth = shown.RowRect(RowOf(selected)).width();
+        shown.list.resize(shown.list.width() - shown.list.viewport()->width() + rowWidth, shown.list.height());
+        shown.list.doItemsLayout();
+      }
       shown.list.setSelected(selected);
       const QRect row = shown.RowRect(shown.list.FocusIndex());
       const QImage without = shown.Grab(false);
       const QImage with = shown.Grab(true);
       ASSERT_TRUE(shown.list.hasFocus());
       EXPECT_TRUE(OnlyTheRingShowsTheFocus(with, without, row));
+      // Where the frame goes, the row shows its background alone, so the
+      // frame shows whatever caption the row has.
+      int covered = 0;
+      for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+          if ((x == row.left() || x == row.right() || y == row.top() || y == row.bottom()) &&
+              without.pixel(x, y) != without.pixel(row.topLeft()))
+            ++covered;
+      EXPECT_EQ(covered, 0) << "ring pixels drawn over without the focus";
       for (int y = 0; y < with.height(); ++y)
         for (int x = 0; x < with.width(); ++x)
           if (!row.contains(x, y) && with.pixel(x, y) != without.pixel(x, y)) {

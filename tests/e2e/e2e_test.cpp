@@ -16,7 +16,10 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
+#include <thread>
+#include <utility>
 
 #include "x_session.h"
 
@@ -276,17 +279,47 @@ TEST_F(Sketchpad, LabelStripReachesTheListAndAHeldButtonBlocksNothing) {
   EXPECT_EQ(Shot().pixelColor(kPicture + QPoint(100, 175)), Qt::white);
 }
 
+// The middle of the strip below the pen list's last row, as `shot` shows the
+// list at its end, in the face in force: up the swatches' column from the
+// list's frame, the list's background down there is the strip and the last
+// row's margin of 3 pixels under its swatch, whose outline is black. None
+// where the rows fill the list to its frame.
+std::optional<QPoint> PenListStrip(const QImage& shot) {
+  const QRect list(8, 32, 129, 186);
+  const int x = list.left() + 12;          // inside every swatch, whatever the frame
+  const QColor background(191, 223, 255);  // the list's colour
+  int y = list.bottom();
+  while (y > list.top() && shot.pixelColor(x, y) == Qt::black) --y;  // a dark frame's edge
+  while (y > list.top() && shot.pixelColor(x, y) != Qt::black && shot.pixelColor(x, y) != background) --y;
+  const int stripBottom = y;
+  while (y > list.top() && shot.pixelColor(x, y) == background) --y;
+  if (shot.pixelColor(x, y) != Qt::black) return std::nullopt;
+  const int stripTop = y + 4;
+  if (stripTop > stripBottom) return std::nullopt;
+  return QPoint(60, (stripTop + stripBottom) / 2);
+}
+
 // The pen list wheeled to its end shows a strip below its last row (9
-// pixels in the window's font); a click there, before any pick, sets the pen
-// to the list's stored colour, clNone, which draws white. Return on the
-// clear button, four Tabs on from the list, clears the picture as Space
-// does.
+// pixels in Purisa, how many in the face in force); a click there, before
+// any pick, sets the pen to the list's stored colour, clNone, which draws
+// white. Return on the clear button, four Tabs on from the list, clears the
+// picture as Space does.
 TEST_F(Sketchpad, PenListStripGivesAWhitePenAndReturnClears) {
   QStringList wheel = To({60, 120});
   for (int i = 0; i < 20; ++i)
     wheel << "click"
           << "5";
-  Xdotool(wheel << To({60, 212}) << Click());
+  Xdotool(wheel);
+  // Read once the list holds still at its end.
+  QImage before = Shot(), now;
+  ASSERT_TRUE(WaitUntil([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    now = Shot();
+    return std::exchange(before, now) == now;
+  }));
+  const std::optional<QPoint> strip = PenListStrip(now);
+  if (!strip) GTEST_SKIP() << "the face in force leaves no strip below the pen list's last row";
+  Xdotool(To(*strip) << Click());
   Xdotool(To({206, 51}) << Click());
   Xdotool(ToPicture({100, 100}) << Press(1) << ToPicture({300, 100}) << Release(1));
   const QColor white(255, 255, 255);

@@ -55,11 +55,14 @@ const QPoint kPicture(296, 24);
 const QSize kPictureSize(608, 496);
 const QColor kWindowColour(241, 205, 221);
 const QPoint kBareSpots[] = {{200, 400}, {280, 300}, {920, 10}, {600, 527}};
-// The freehand tool's button, and a point of the pen colour list's sixth
-// row (clPurple) with its colour swatch at the same height.
+// The freehand tool's button; the pen colour list, the column of its
+// swatches and the column where a row is clicked; and the height of the list's
+// sixth row (clPurple) in Purisa.
 const QPoint kPeroButton(206, 51);
-const QPoint kPenRow(8 + 60, 32 + 138);
-const QPoint kPenSwatch(8 + 12, 32 + 138);
+const QRect kPenList(8, 32, 129, 186);
+const int kSwatchColumn = 8 + 12;
+const int kPenRowColumn = 8 + 60;
+const int kSixthRowInPurisa = 32 + 138;
 // A bare spot of the client area with bare room round it, where the
 // pointer's image shows that weston has its pointer over the window.
 const QPoint kHoverSpot(200, 400);
@@ -72,6 +75,22 @@ const QRect kHoverBox(kHoverSpot - QPoint(2, 2), QSize(8, 8));
 // close to its bottom-right corner.
 const QPoint kParking(kOutput.width() - 1, kOutput.height() - 1);
 const QRect kParkingCorner(kParking - QPoint(15, 15), kParking);
+
+// The height nearest `y` at which the pen list, its top-left at
+// `list.topLeft()` in `shot`, shows a swatch's own colour (not its black
+// outline, not white, not the list's background): the middle of one row,
+// whatever height the face in force gives the rows.
+std::optional<int> SwatchHeightNear(const QImage& shot, const QRect& list, int y) {
+  const QColor background(191, 223, 255);
+  for (int d = 0; d < list.height(); ++d) {
+    for (const int at : {y - d, y + d}) {
+      if (at <= list.top() || at >= list.bottom()) continue;
+      const QColor c = shot.pixelColor(list.left() + kSwatchColumn - kPenList.left(), at);
+      if (c != Qt::black && c != Qt::white && c != background) return at;
+    }
+  }
+  return std::nullopt;
+}
 
 // Whether every pixel of `area` in `shot` has `colour`.
 bool AllOf(const QImage& shot, const QRect& area, const QColor& colour) {
@@ -255,9 +274,11 @@ TEST_F(Wayland, DrawsInThePickedColourAndEndsWhenItsFrameIsClosed) {
   for (const QPoint p : kBareSpots) ASSERT_EQ(shot_.pixelColor(client.topLeft() + p), kWindowColour);
   ASSERT_TRUE(AllOf(shot_, kHoverBox.translated(client.topLeft()), kWindowColour)) << "the hover spot is not bare";
   // The pen colour is the one the list shows on the row picked.
-  const QColor picked = shot_.pixelColor(client.topLeft() + kPenSwatch);
-  for (const QColor other : {QColor(Qt::black), QColor(Qt::white), QColor(191, 223, 255)})
-    ASSERT_NE(picked, other) << "no colour swatch under the pen list's row";
+  const std::optional<int> rowY =
+      SwatchHeightNear(shot_, kPenList.translated(client.topLeft()), client.top() + kSixthRowInPurisa);
+  ASSERT_TRUE(rowY.has_value()) << "no colour swatch in the pen list";
+  const QColor picked = shot_.pixelColor(client.left() + kSwatchColumn, *rowY);
+  const QPoint penRow(kPenRowColumn, *rowY - client.top());
 
   auto at = [&](QPoint p) { return onOutput(client.topLeft() + p); };
   // The pointer over the window before the first click, and weston showing it
@@ -268,7 +289,7 @@ TEST_F(Wayland, DrawsInThePickedColourAndEndsWhenItsFrameIsClosed) {
 
   const QStringList click{"click", "1"}, press{"mousedown", "1"}, release{"mouseup", "1"};
   ASSERT_EQ(xdotool(at(kPeroButton) + click), 0);
-  ASSERT_EQ(xdotool(at(kPenRow) + click), 0);
+  ASSERT_EQ(xdotool(at(penRow) + click), 0);
   // A corner: right along row 100, then down column 300; then the pointer
   // waits in its corner again, off the picture.
   const QPoint from(100, 100), corner(300, 100), to(300, 300);

@@ -37,7 +37,9 @@ TEST(IconResources, ApplicationIconGivesTheDrawnPixmapForEachSize) {
   const QIcon icon = sketchpad::applicationIcon();
   EXPECT_EQ(icon.availableSizes().size(), 6);
   for (const int side : drawnSides) {
-    const QImage shown = icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // At one device pixel per pixel, whatever the screen's scale.
+    const QImage shown =
+        icon.pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(shown, resourcePng(side)) << side << " px differs from its drawn PNG";
   }
 }

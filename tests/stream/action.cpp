@@ -68,6 +68,29 @@ int FirstEntryStartingAs(int index, int letters) {
   return first;
 }
 
+bool IsList(Piece p) { return p == Piece::ColorListBox1 || p == Piece::ColorListBox2; }
+bool IsSlider(Piece p) { return p == Piece::TrackBar1 || p == Piece::TrackBar2; }
+
+// Whether `part` is one of the piece's.
+bool Fits(Piece piece, Part part) {
+  switch (part) {
+    case Part::Whole: return true;
+    case Part::Thumb: return IsSlider(piece);
+    default: return IsList(piece);
+  }
+}
+
+// The piece in its range, a part it has (else the whole), the index in its
+// part's range.
+Spot NormalSpot(const Spot& s) {
+  Spot n;
+  n.piece = static_cast<Piece>(static_cast<int>(s.piece) % kPieces);
+  n.part = Fits(n.piece, s.part) && s.part <= Part::Thumb ? s.part : Part::Whole;
+  if (n.part == Part::Row) n.index = Wrap(s.index, 0, kColorEntries - 1);
+  if (n.part == Part::Thumb) n.index = std::clamp(s.index, kSliderMin, kSliderMax);
+  return n;
+}
+
 // Every value in its range, every field the kind does not use zero.
 Action Normal(const Action& a) {
   Action n;
@@ -77,6 +100,15 @@ Action Normal(const Action& a) {
     case Kind::Release: n.button = static_cast<TMouseButton>(a.button % 5); [[fallthrough]];
     case Kind::Move:
       n.modifiers = a.modifiers & kAllModifiers;
+      if (a.here && a.kind != Kind::Move) {
+        n.here = true;
+        break;
+      }
+      if (a.place) {
+        n.place = Place{NormalSpot(a.place->spot), std::nullopt};
+        if (a.place->over) n.place->over = NormalSpot(*a.place->over);
+        break;
+      }
       n.x = std::clamp(a.x, kMinCoordinate, kMaxCoordinate);
       n.y = std::clamp(a.y, kMinCoordinate, kMaxCoordinate);
       break;
@@ -357,6 +389,20 @@ constexpr std::array<std::string_view, 2> kListNames = {"pen", "fill"};
 constexpr std::array<std::string_view, kControls> kControlNames = {
     "Ciara", "obdlznik", "elipsa", "pero", "zmaz", "guma", "ColorListBox1", "ColorListBox2", "TrackBar1", "TrackBar2"};
 constexpr std::array<std::string_view, 5> kReaderActionNames = {"press", "toggle", "focus", "pick", "value"};
+constexpr std::array<std::string_view, kPieces> kPieceNames = {
+    "Image1",   "zmaz",   "ColorListBox1", "TrackBar1", "guma",          "TrackBar2", "pero",
+    "obdlznik", "elipsa", "Label1",        "Label2",    "ColorListBox2", "Label3",    "Ciara"};
+constexpr std::array<std::string_view, 10> kPartNames = {"",         "rows",     "row",      "bar",    "sub-line",
+                                                         "add-line", "sub-page", "add-page", "handle", "thumb"};
+
+bool Indexed(Part p) { return p == Part::Row || p == Part::Thumb; }
+
+std::string SpotText(const Spot& s) {
+  std::string out(kPieceNames[static_cast<std::size_t>(s.piece)]);
+  if (s.part != Part::Whole) out += ' ' + std::string(kPartNames[static_cast<std::size_t>(s.part)]);
+  if (Indexed(s.part)) out += ' ' + std::to_string(s.index);
+  return out;
+}
 
 template <std::size_t N>
 int IndexOf(const std::array<std::string_view, N>& names, std::string_view word) {
@@ -387,7 +433,14 @@ std::string ToText(const Action& raw) {
     case Kind::Move:
       if (a.modifiers != 0) o << ' ' << Modifiers(a.modifiers);
       if (a.quick) o << " quick";
-      o << ' ' << a.x << ' ' << a.y;
+      if (a.here) {
+        o << " here";
+      } else if (a.place) {
+        o << " on " << SpotText(a.place->spot);
+        if (a.place->over) o << " & " << SpotText(*a.place->over);
+      } else {
+        o << ' ' << a.x << ' ' << a.y;
+      }
       break;
     case Kind::MoveBy:
     case Kind::Resize: o << ' ' << a.x << ' ' << a.y; break;
@@ -462,6 +515,42 @@ bool AddModifiers(std::string_view word, std::uint8_t& modifiers) {
   return true;
 }
 
+// A spot from w[i] on, moving i past it; an empty string on success, else
+// the reason.
+std::string ParseSpot(const std::vector<std::string_view>& w, std::size_t& i, Spot& s) {
+  const int piece = i < w.size() ? IndexOf(kPieceNames, w[i]) : -1;
+  if (piece < 0) return "expected a control's name after 'on'";
+  s.piece = static_cast<Piece>(piece);
+  ++i;
+  const int part = i < w.size() && !w[i].empty() ? IndexOf(kPartNames, w[i]) : -1;
+  if (part < 0) return "";
+  s.part = static_cast<Part>(part);
+  ++i;
+  if (!Fits(s.piece, s.part)) return std::string(w[i - 2]) + " has no " + std::string(w[i - 1]);
+  if (!Indexed(s.part)) return "";
+  if (i >= w.size() || !Int(w[i], s.index)) return "expected a number after " + std::string(w[i - 1]);
+  ++i;
+  if (s.part == Part::Row && (s.index < 0 || s.index >= kColorEntries)) return "rows lie in 0..50";
+  if (s.part == Part::Thumb && (s.index < kSliderMin || s.index > kSliderMax)) return "slider values lie in 1..50";
+  return "";
+}
+
+// A place from w[i] (the word after "on") to the line's end.
+std::string ParsePlace(const std::vector<std::string_view>& w, std::size_t i, Action& a) {
+  Place place;
+  std::string why = ParseSpot(w, i, place.spot);
+  if (!why.empty()) return why;
+  if (i < w.size() && w[i] == "&") {
+    ++i;
+    place.over.emplace();
+    why = ParseSpot(w, i, *place.over);
+    if (!why.empty()) return why;
+  }
+  if (i != w.size()) return "unexpected '" + std::string(w[i]) + "' in a place";
+  a.place = place;
+  return "";
+}
+
 // One line's action; an empty string on success, else the reason.
 std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
   const int kind = IndexOf(kKindNames, w[0]);
@@ -481,15 +570,22 @@ std::string ParseLine(const std::vector<std::string_view>& w, Action& a) {
         a.button = static_cast<TMouseButton>(b);
         ++i;
       }
-      while (w.size() > i + 2) {
+      // Modifiers and "quick" up to the place, "here", or x y.
+      const auto on = std::find(w.begin() + std::ptrdiff_t(i), w.end(), std::string_view("on"));
+      a.here = a.kind != Kind::Move && w.back() == "here";
+      const std::size_t end = on != w.end() ? std::size_t(on - w.begin())
+                              : a.here      ? w.size() - 1
+                                            : std::max(w.size(), i + 2) - 2;
+      for (; i < end; ++i) {
         if (w[i] == "quick" && a.kind == Kind::Press) {
           a.quick = true;
         } else if (!AddModifiers(w[i], a.modifiers)) {
           return "unknown modifier in '" + std::string(w[i]) + "'";
         }
-        ++i;
       }
-      if (!two(a.x, a.y)) return "expected x y";
+      if (on != w.end()) return ParsePlace(w, i + 1, a);
+      if (a.here) return "";
+      if (!two(a.x, a.y)) return "expected x y or a place";
       if (a.x < kMinCoordinate || a.x > kMaxCoordinate || a.y < kMinCoordinate || a.y > kMaxCoordinate)
         return "coordinates lie in -32768..32767";
       return "";

@@ -107,6 +107,47 @@ enum class ReaderAction : std::uint8_t { Press, Toggle, Focus, Pick, Value };
 // What `c` offers, in that order.
 std::span<const ReaderAction> Offered(Control c);
 
+// The window's controls, in their stored order, as a place names them.
+enum class Piece : std::uint8_t {
+  Image1,
+  zmaz,
+  ColorListBox1,
+  TrackBar1,
+  guma,
+  TrackBar2,
+  pero,
+  obdlznik,
+  elipsa,
+  Label1,
+  Label2,
+  ColorListBox2,
+  Label3,
+  Ciara,
+};
+inline constexpr int kPieces = int(Piece::Ciara) + 1;
+
+// A part of a control: the whole of it; of a colour list, its rows' area,
+// the part of row `index` it shows, its scroll bar, or a part of that bar
+// as it stands; of a slider, its thumb where it stands at value `index`.
+enum class Part : std::uint8_t { Whole, Rows, Row, Bar, SubLine, AddLine, SubPage, AddPage, Handle, Thumb };
+
+struct Spot {
+  Piece piece = Piece::Image1;
+  Part part = Part::Whole;
+  int index = 0;  // Row: the entry, 0..50; Thumb: the value, 1..50
+  friend bool operator==(const Spot&, const Spot&) = default;
+};
+
+// A point named by the window's geometry and the fonts in force instead of
+// coordinates: the centre of a spot, or of where it overlaps a second one,
+// as the window lays them out when the action comes. Where they do not
+// overlap, or a row does not show, the centre of the first spot's control.
+struct Place {
+  Spot spot;
+  std::optional<Spot> over = {};
+  friend bool operator==(const Place&, const Place&) = default;
+};
+
 // Coordinates are pixels relative to the picture's top-left, kept in the
 // desktop's 16-bit range. Fields a kind does not use are zero.
 struct Action {
@@ -127,6 +168,8 @@ struct Action {
   ListName list = ListName::Pen;     // Strip, BarHold
   Control control = Control::Ciara;  // Reader
   std::uint8_t via = 0;              // colours, Eraser, Clear: Via; Slider: SliderVia; Reader: ReaderAction
+  std::optional<Place> place = {};   // Press, Release, Move: where, instead of x and y (the text form only)
+  bool here = false;                 // Press, Release: where the pointer is, instead of x and y (likewise)
 
   friend bool operator==(const Action&, const Action&) = default;
 };
@@ -148,7 +191,8 @@ inline constexpr int kMaxBinaryHoldMs = 255;  // a fuzzer's inputs stay quick
 
 // Binary form. Each action is an opcode byte and a fixed number of argument
 // bytes for its kind; argument bytes missing at the end read as zero, and
-// every value is taken modulo its range, so any byte string decodes.
+// every value is taken modulo its range, so any byte string decodes. It has
+// no places: an action at a place, or here, is written as at (0, 0).
 Stream Decode(std::span<const std::uint8_t> bytes);
 // The shortest bytes that decode to `s` (each value kept in its range first;
 // a hold or wait longer than the binary form's 255 ms is cut to that).
@@ -167,6 +211,14 @@ std::vector<std::uint8_t> Encode(const Stream& s);
 //   wait 300    strip fill          bar-hold pen 40 800
 //   reader pero toggle              reader zmaz press  reader TrackBar1 focus
 //   reader ColorListBox2 pick clRed reader TrackBar2 value 30
+// and in place of x y, a place: "on" a control's name, then a part of it
+// (rows, row N, bar, sub-line, add-line, sub-page, add-page, handle; thumb
+// N), then "&" and a second one where they overlap, for example
+//   press left on obdlznik          move on ColorListBox2 row 3
+//   press left on TrackBar1 thumb 5 press left on ColorListBox1 bar add-page
+//   release left on Label3 & ColorListBox2 rows
+// and for a press or release, "here": where the pointer is.
+//   press left on TrackBar1 thumb 5   move-by 6 0   release left here
 std::string ToText(const Action& a);
 std::string ToText(const Stream& s);
 // Parses the text form; on a malformed line returns nothing and puts the

@@ -121,6 +121,28 @@ TEST(Text, ReadsWhatItWritesForEveryKind) {
   EXPECT_EQ(stream::Decode(stream::Encode(*s)), *s);
 }
 
+// Places name points by the window's parts; the binary form has none.
+TEST(Text, ReadsWhatItWritesForPlaces) {
+  const char* const kPlaces =
+      "press left on obdlznik\n"
+      "press right shift quick on ColorListBox2 row 50\n"
+      "move on TrackBar1 thumb 1\n"
+      "move ctrl on ColorListBox1 bar\n"
+      "release left on ColorListBox1 add-page\n"
+      "move on ColorListBox2 sub-line\n"
+      "move on ColorListBox2 handle\n"
+      "release extra2 on Label3 & ColorListBox2 rows\n"
+      "press middle on Label2 & pero\n"
+      "move on TrackBar2 thumb 50 & Image1\n"
+      "press left here\n"
+      "release right alt here\n";
+  std::string error;
+  const auto s = stream::ParseText(kPlaces, &error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(stream::ToText(*s), kPlaces);
+  EXPECT_EQ(stream::ToText(stream::Decode(stream::Encode({(*s)[0]}))), "press left 0 0\n");
+}
+
 // The binary form holds a slider's groove, or waits, for at most 255 ms.
 TEST(Binary, CutsLongHoldsAndWaits) {
   const auto s = stream::ParseText("hold pen 30 3000\nwait 256\n");
@@ -172,6 +194,16 @@ TEST(Text, RejectsWhatItCannotRead) {
       {"type", "line 1: expected the first letters of a colour's name"},
       {"wait -1", "line 1: milliseconds lie in 0..3000"},
       {"wait soon", "line 1: expected milliseconds"},
+      {"press left on door", "line 1: expected a control's name after 'on'"},
+      {"move on zmaz row 3", "line 1: zmaz has no row"},
+      {"move on ColorListBox1 thumb 3", "line 1: ColorListBox1 has no thumb"},
+      {"move on TrackBar1 thumb 51", "line 1: slider values lie in 1..50"},
+      {"move on ColorListBox1 row", "line 1: expected a number after row"},
+      {"move on ColorListBox1 row 51", "line 1: rows lie in 0..50"},
+      {"move on pero &", "line 1: expected a control's name after 'on'"},
+      {"move on pero now", "line 1: unexpected 'now' in a place"},
+      {"move on", "line 1: expected a control's name after 'on'"},
+      {"move here", "line 1: expected x y"},
   };
   for (const auto& c : cases) {
     std::string error;

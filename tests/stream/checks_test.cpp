@@ -49,8 +49,10 @@ struct PlantCase {
   std::function<void(TForm1&)> beforeChecker;
   const char* step;   // the action the fault comes with
   const char* fault;  // what the report must say
-  // Where the step depends on the window's geometry: the step, made from it.
+  // Where the step, or what the report says, depends on the window's
+  // geometry: made from it.
   std::function<std::string(TForm1&)> stepFrom = nullptr;
+  std::function<std::string(TForm1&)> faultFrom = nullptr;
 };
 void PrintTo(const PlantCase& c, std::ostream* os) { *os << c.name; }
 
@@ -72,9 +74,10 @@ TEST_P(PlantedFaults, AreCaught) {
   armed = true;
   const stream::Stream step = Parse(c.stepFrom ? c.stepFrom(driver.Form()).c_str() : c.step);
   ASSERT_EQ(step.size(), 1u);
+  const std::string fault = c.faultFrom ? c.faultFrom(driver.Form()) : c.fault;
   const std::vector<std::string> faults = checker.Step(step[0]);
   ASSERT_FALSE(faults.empty());
-  EXPECT_NE(faults.front().find(c.fault), std::string::npos) << faults.front();
+  EXPECT_NE(faults.front().find(fault), std::string::npos) << faults.front();
 }
 
 constexpr const char* kPenDrag = "pen clYellow mouse\nslider pen 7 drag\ntool pen\npress left 100 100";
@@ -106,6 +109,27 @@ std::string PressOnThePartlyShownRow(TForm1& f) {
   const QRect strip = ShownPartOfRow(list, list.viewport()->height() / list.sizeHintForRow(0));
   const QPoint p = f.Image1->mapFrom(&f, list.viewport()->mapTo(&f, strip.center()));
   return "press left " + std::to_string(p.x()) + " " + std::to_string(p.y());
+}
+
+// Label3 raised over the fill list. A face smaller than the window's leaves
+// the label over the list's frame alone, so it is made to reach the rows
+// first, as the window's own face makes it.
+void LabelRaisedOverTheRows(TForm1& f) {
+  const QWidget* rows = f.ColorListBox2->viewport();
+  QRect label = f.Label3->geometry();
+  label.setBottom(std::max(label.bottom(), rows->mapTo(&f, QPoint(0, 3)).y()));
+  f.Label3->setGeometry(label);
+  f.Label3->raise();
+}
+
+// The fill list scrolled just far enough to show clWhite (entry 15, out of
+// sight at first) whole, as its last row: found from the rows it shows whole.
+std::string TopRowShowingWhiteLast(TForm1& f) {
+  const TColorListBox& list = *f.ColorListBox2;
+  const int white = 15;
+  int whole = 0;
+  while (list.visualItemRect(list.item(whole)).bottom() < list.viewport()->height()) ++whole;
+  return "ColorListBox2 never scrolled to top row " + std::to_string(white - whole + 1);
 }
 
 // Typed letters searched for as Qt's list does, the list not scrolling.
@@ -260,8 +284,10 @@ std::vector<PlantCase> Cases() {
           PlantCase{"ListClickWithNothingChanged", kFillRed,
                     [](TForm1& f) { emit f.ColorListBox2->OnClick(f.ColorListBox2); }, nullptr, "move 20 20",
                     "ColorListBox2 clicked 1 times, the model 0"},
-          PlantCase{"ListHighlightMovedByNobody", kFillRed, [](TForm1& f) { f.ColorListBox2->setSelected(clLime); },
-                    nullptr, "move 20 20", "ColorListBox2 highlights entry 10, the model 9"},
+          // An entry every list shows whole, so that nothing scrolls.
+          PlantCase{"ListHighlightMovedByNobody", "move 10 10",
+                    [](TForm1& f) { f.ColorListBox2->setSelected(clMaroon); }, nullptr, "move 20 20",
+                    "ColorListBox2 highlights entry 1, the model 0"},
           PlantCase{"BrushNotTheListsSelected", "move 10 10", nullptr,
                     [](TForm1& f) {
                       QObject::connect(f.ColorListBox2, &TColorListBox::OnClick, f.ColorListBox2,
@@ -271,8 +297,8 @@ std::vector<PlantCase> Cases() {
           // The strip of the fill list under its label lost to the label:
           // the press on the highlighted entry went there, so the release
           // over the list clicks nothing.
-          PlantCase{"LabelOverTheList", "press left -236 268", nullptr, [](TForm1& f) { f.Label3->raise(); },
-                    "release left -236 268", "ColorListBox2 clicked 0 times, the model 1"},
+          PlantCase{"LabelOverTheList", "press left on Label3 & ColorListBox2 rows", nullptr, LabelRaisedOverTheRows,
+                    "release left on Label3 & ColorListBox2 rows", "ColorListBox2 clicked 0 times, the model 1"},
           PlantCase{"SliderMovedByNobody", kFillRed, [](TForm1& f) { f.TrackBar1->setValue(9); }, nullptr, "move 20 20",
                     "TrackBar1 stands at 9, the model at 5"},
           PlantCase{"SliderChangeRaisedTwice", kFillRed, [](TForm1& f) { emit f.TrackBar1->OnChange(f.TrackBar1); },
@@ -280,13 +306,13 @@ std::vector<PlantCase> Cases() {
           // Held where the thumb centre stands at 12, from 5: 7, 9, 11.
           PlantCase{"HeldGroovePastThePointer", "move 10 10", nullptr, PageOnceMore, "hold pen 12 200",
                     "TrackBar1 changed to 13"},
-          // Taken by the mouse at 5 (window (20, 245)), the thumb jumps.
+          // Taken by the mouse at 5, the thumb jumps.
           PlantCase{"ThumbAwayFromThePointer", "move 10 10", nullptr,
                     [](TForm1& f) {
                       QObject::connect(f.TrackBar1, &QAbstractSlider::sliderPressed, f.TrackBar1,
                                        [&f] { f.TrackBar1->setSliderPosition(40); });
                     },
-                    "press left -276 221", "TrackBar1 dragged to 40"},
+                    "press left on TrackBar1 thumb 5", "TrackBar1 dragged to 40"},
           PlantCase{"SecondToolButtonLooksDown", kFillRed,
                     [](TForm1& f) {
                       f.pero->installEventFilter(new PaintedDown(f.pero));
@@ -393,13 +419,15 @@ std::vector<PlantCase> Cases() {
               "", "ColorListBox2 scrolled to top row 1 from 0 with nothing to scroll it", PressOnThePartlyShownRow},
           PlantCase{"TypedEntryLeftOutOfSight", "key tab", nullptr,
                     [](TForm1& f) { f.ColorListBox2->installEventFilter(new SearchWithoutScrolling(f.ColorListBox2)); },
-                    "type clWhi", "ColorListBox2 never scrolled to top row 11"},
+                    "type clWhi", "", nullptr, TopRowShowingWhiteLast},
           PlantCase{"ListScrollsByItself", "move 10 10",
                     [](TForm1& f) { f.ColorListBox2->verticalScrollBar()->setValue(10); }, nullptr, "move 20 20",
                     "ColorListBox2 scrolled to top row 10 from 0 with nothing to scroll it"},
-          // The release lost on the groove halfway along, then the window
-          // sees the left button up; the slider pages all the same.
-          PlantCase{"SliderPagesAfterTheLeftButtonIsKnownUp", "slider pen 5 keys\npress left -226 221\nlose-capture",
+          // The release lost on the groove halfway along (where the thumb
+          // would stand at 25), then the window sees the left button up;
+          // the slider pages all the same.
+          PlantCase{"SliderPagesAfterTheLeftButtonIsKnownUp",
+                    "slider pen 5 keys\npress left on TrackBar1 thumb 25\nlose-capture",
                     [](TForm1& f) { f.TrackBar1->triggerAction(QAbstractSlider::SliderPageStepAdd); }, nullptr,
                     "move 100 100", "with nothing to change it"},
           // The drawing state is the model's own.

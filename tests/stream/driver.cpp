@@ -15,6 +15,7 @@
 #include "controls/tbuttons.h"
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
+#include "controls/tlabel.h"
 #include "controls/ttrackbar.h"
 #include "mouse_driver.h"
 #include "unit1_testing.h"
@@ -300,13 +301,54 @@ void Driver::MoveSlider(TTrackBar* bar, int value, SliderVia via) {
   }
 }
 
+QRect Driver::SpotRect(const Spot& s) const {
+  TForm1& f = *form_;
+  QWidget* const pieces[] = {f.Image1,   f.zmaz,   f.ColorListBox1, f.TrackBar1, f.guma,          f.TrackBar2, f.pero,
+                             f.obdlznik, f.elipsa, f.Label1,        f.Label2,    f.ColorListBox2, f.Label3,    f.Ciara};
+  static_assert(std::size(pieces) == kPieces);
+  QWidget* w = pieces[std::clamp(int(s.piece), 0, kPieces - 1)];
+  auto inWindow = [&](const QWidget* of, QRect r) { return r.translated(of->mapTo(&f, QPoint(0, 0))); };
+  if (auto* list = qobject_cast<TColorListBox*>(w)) {
+    const QScrollBar* bar = list->verticalScrollBar();
+    auto barPart = [&](QStyle::SubControl part) { return inWindow(bar, ScrollBarPart(*bar, bar->value(), part)); };
+    switch (s.part) {
+      case Part::Rows: return inWindow(list->viewport(), list->viewport()->rect());
+      case Part::Row:
+        return inWindow(list->viewport(), ShownPartOfRow(*list, std::clamp(s.index, 0, kColorEntries - 1)));
+      case Part::Bar: return inWindow(bar, bar->rect());
+      case Part::SubLine: return barPart(QStyle::SC_ScrollBarSubLine);
+      case Part::AddLine: return barPart(QStyle::SC_ScrollBarAddLine);
+      case Part::SubPage: return barPart(QStyle::SC_ScrollBarSubPage);
+      case Part::AddPage: return barPart(QStyle::SC_ScrollBarAddPage);
+      case Part::Handle: return barPart(QStyle::SC_ScrollBarSlider);
+      default: break;
+    }
+  }
+  if (auto* slider = qobject_cast<TTrackBar*>(w); slider && s.part == Part::Thumb) {
+    const QStyleOptionSlider o = SliderOption(*slider, std::clamp(s.index, kSliderMin, kSliderMax));
+    return inWindow(slider, slider->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, slider));
+  }
+  return w->geometry();
+}
+
+QPoint Driver::PlacePoint(const Place& p) const {
+  QRect r = SpotRect(p.spot);
+  if (p.over) r &= SpotRect(*p.over);
+  if (r.isEmpty()) r = SpotRect({p.spot.piece, Part::Whole, 0});
+  return r.center() - form_->Image1->pos();
+}
+
+QPoint Driver::Where(const Action& a) const {
+  return a.here ? pointer_ : a.place ? PlacePoint(*a.place) : QPoint(a.x, a.y);
+}
+
 void Driver::Perform(const Action& a) {
   if (closed_) return;
   TForm1& f = *form_;
   switch (a.kind) {
-    case Kind::Press: Press(ToQt(a.button), {a.x, a.y}, a.modifiers, a.quick); break;
-    case Kind::Release: Release(ToQt(a.button), {a.x, a.y}, a.modifiers); break;
-    case Kind::Move: MoveTo({a.x, a.y}, a.modifiers); break;
+    case Kind::Press: Press(ToQt(a.button), Where(a), a.modifiers, a.quick); break;
+    case Kind::Release: Release(ToQt(a.button), Where(a), a.modifiers); break;
+    case Kind::Move: MoveTo(Where(a), a.modifiers); break;
     case Kind::MoveBy:
       MoveTo({std::clamp(pointer_.x() + a.x, kMinCoordinate, kMaxCoordinate),
               std::clamp(pointer_.y() + a.y, kMinCoordinate, kMaxCoordinate)});

@@ -84,7 +84,7 @@ class Driver {
   // (posted events, repaints). After Close it does nothing.
   //
   // - Press / Release / Move / MoveBy: the pointer's event at the picture
-  //   coordinates (the pointer stays there). A press of a button already held
+  //   coordinates, at the place, or here (the pointer stays there). A press of a button already held
   //   is preceded by its release, since a device cannot press it twice. A
   //   quick press comes within the double-click time of the previous press;
   //   any other press comes long after it.
@@ -169,6 +169,11 @@ class Driver {
   void PickColor(class TColorListBox* list, int index, Via via);
   void MoveSlider(class TTrackBar* bar, int value, SliderVia via);
   QPoint ToPicture(const QWidget* w, QPoint local) const;
+  // Where a spot lies, in the window's coordinates; where a place, or a
+  // mouse action, is, in the picture's.
+  QRect SpotRect(const Spot& s) const;
+  QPoint PlacePoint(const Place& p) const;
+  QPoint Where(const Action& a) const;
 
   std::unique_ptr<TForm1> form_;
   QPoint pointer_;

@@ -6,13 +6,17 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "control_parts.h"
+#include "controls/tbuttons.h"
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
+#include "controls/tlabel.h"
 #include "controls/ttrackbar.h"
 #include "driver.h"
 #include "parse.h"
@@ -215,6 +219,47 @@ TEST(Driver, StrokesReachThePicture) {
   d.Run(Parse("pen clRed mouse\ntool pen\npress left 100 100\nmove-by 50 0\nrelease left 150 100"));
   EXPECT_EQ(d.Form().Image1->Picture().PixelAt(120, 100), 0xFFFF0000u);
   EXPECT_EQ(d.Form().Image1->Picture().PixelAt(120, 101), 0xFF000000u);
+}
+
+// A place lands on the part it names, as the window lays it out, in the
+// fonts in force and the application's style.
+TEST(Driver, PlacesLandOnThePartsTheyName) {
+  Driver d;
+  TForm1& f = d.Form();
+  auto at = [&](const char* place) {
+    d.Run(Parse((std::string("move on ") + place).c_str()));
+    return d.Pointer() + f.Image1->pos();
+  };
+  EXPECT_EQ(at("obdlznik"), f.obdlznik->geometry().center());
+  d.Run(Parse("press left here\nrelease left here"));
+  EXPECT_EQ(d.Pointer() + f.Image1->pos(), f.obdlznik->geometry().center()) << "here: where the pointer is";
+  EXPECT_EQ(ReadDrawingStateForTests().Rezim, reObdlznik) << "clicked where the pointer is";
+  const QRect rows(f.ColorListBox2->viewport()->mapTo(&f, QPoint(0, 0)), f.ColorListBox2->viewport()->size());
+  // Where the label reaches into the rows (in a small face, with a wide
+  // frame, it stops short of them), in both; else the label's centre.
+  const QPoint strip = at("Label3 & ColorListBox2 rows");
+  if (f.Label3->geometry().intersects(rows)) {
+    EXPECT_TRUE(f.Label3->geometry().contains(strip) && rows.contains(strip));
+  } else {
+    EXPECT_EQ(strip, f.Label3->geometry().center());
+  }
+  const QPoint row = at("ColorListBox2 row 2");
+  EXPECT_EQ(f.ColorListBox2->indexAt(f.ColorListBox2->viewport()->mapFrom(&f, row)).row(), 2);
+  // A row out of sight: the list's centre.
+  EXPECT_EQ(at("ColorListBox2 row 40"), f.ColorListBox2->geometry().center());
+  TTrackBar& bar = *f.TrackBar1;
+  const QPoint thumb = bar.mapFrom(&f, at("TrackBar1 thumb 30"));
+  const QStyleOptionSlider o = SliderOption(bar, 30);
+  EXPECT_EQ(bar.style()->hitTestComplexControl(QStyle::CC_Slider, &o, thumb, &bar), QStyle::SC_SliderHandle);
+  QScrollBar& scroll = *f.ColorListBox1->verticalScrollBar();
+  const QStyleOptionSlider b = ScrollBarOption(scroll, scroll.value());
+  for (const auto& [place, part] : {std::pair{"ColorListBox1 add-page", QStyle::SC_ScrollBarAddPage},
+                                    std::pair{"ColorListBox1 handle", QStyle::SC_ScrollBarSlider},
+                                    std::pair{"ColorListBox1 add-line", QStyle::SC_ScrollBarAddLine}}) {
+    EXPECT_EQ(scroll.style()->hitTestComplexControl(QStyle::CC_ScrollBar, &b, scroll.mapFrom(&f, at(place)), &scroll),
+              part)
+        << place;
+  }
 }
 
 // Each stream starts afresh, whatever the one before left behind.

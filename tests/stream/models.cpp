@@ -71,9 +71,15 @@ const char* RezimName(TRezim r) {
   return kNames[r];
 }
 
-// How the style draws a tool button that is up (raised) or down (on), with
-// the button's text, font, palette and hover, over its parent's background.
-QImage ToolLook(const TSpeedButton& b, bool down) {
+// The looks of a tool button the model tells apart: up (raised), down (on),
+// and down while the mouse's left button holds it with the pointer over it
+// (on and pressed: a style may show that otherwise than on alone).
+enum class ToolState { Up, Down, DownAndHeld };
+
+// How the style draws a tool button in `state`, with the button's text,
+// font, palette and hover, over its parent's background, at the button's
+// device pixel ratio, as grab() makes its image.
+QImage ToolLook(const TSpeedButton& b, ToolState state) {
   QStyleOptionToolButton o;
   o.initFrom(&b);
   o.rect = b.rect();
@@ -82,8 +88,15 @@ QImage ToolLook(const TSpeedButton& b, bool down) {
   o.toolButtonStyle = Qt::ToolButtonTextOnly;
   o.subControls = QStyle::SC_ToolButton;
   o.iconSize = b.iconSize();
-  o.state |= down ? QStyle::State_On : QStyle::State_Raised;
-  QImage image(b.size(), QImage::Format_RGB32);
+  if (state == ToolState::Up) o.state |= QStyle::State_Raised;
+  if (state != ToolState::Up) o.state |= QStyle::State_On;
+  if (state == ToolState::DownAndHeld) {
+    o.state |= QStyle::State_Sunken;
+    o.activeSubControls = QStyle::SC_ToolButton;
+  }
+  const qreal ratio = b.devicePixelRatioF();
+  QImage image((QSizeF(b.size()) * ratio).toSize(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   image.fill(b.palette().color(QPalette::Window));
   QPainter painter(&image);
   // As a painter on the button itself starts.
@@ -835,10 +848,12 @@ void Models::CheckToolLooks() {
     if (b->Down() != (b == toolDown_))
       Fault(Say(Name(b), b->Down() ? " is down" : " is up", ", the model's down button is ", Name(toolDown_)));
     const QImage look = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const bool looksDown = look == ToolLook(*b, true);
-    const bool looksUp = look == ToolLook(*b, false);
+    // The down button held by the mouse, the pointer over it, looks pressed.
+    const bool held = toolPressed_ == b && b->geometry().contains(last_);
+    const bool looksDown = look == ToolLook(*b, held ? ToolState::DownAndHeld : ToolState::Down);
+    const bool looksUp = look == ToolLook(*b, ToolState::Up);
     if (looksDown == looksUp) {
-      Fault(Say(Name(b), " looks neither up nor down"));
+      Fault(Say(Name(b), " looks neither up nor ", held ? "down and pressed" : "down"));
       continue;
     }
     if (looksDown) ++down;

@@ -94,8 +94,11 @@
 //   a focus action the focus taken, as by Tab.
 // - The tool buttons: a left press and its release over the same button put
 //   it down and the others up, and select its tool. In every grabbed frame
-//   exactly one button looks down (the style's look of a button that is
-//   on), the model's, and the others look up.
+//   exactly one button looks down, the model's, and the others look up
+//   (each as the style draws a button that is on, or raised, at the
+//   button's device pixel ratio); the one down, while the left press that
+//   went to it holds it with the pointer over it, as the style draws a
+//   button that is on and pressed.
 // - The drawing state (the program's, not a control's), from the picture's
 //   events as the model predicts them: every press starts a drag (the
 //   freehand pen moves the pen position there; the other tools take the

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <sstream>
 
-::testing::AssertionResult OnlyTheRingShowsTheFocus(const QImage& focused, const QImage& unfocused, QRect row) {
+#include "grab_pixels.h"
+
+::testing::AssertionResult OnlyTheRingShowsTheFocus(const QImage& focusedGrab, const QImage& unfocusedGrab, QRect row) {
+  const QImage focused = LogicalPixels(focusedGrab), unfocused = LogicalPixels(unfocusedGrab);
   if (focused.size() != unfocused.size() || !focused.rect().contains(row))
     return ::testing::AssertionFailure() << "the images do not both hold the row";
   int ring = 0, framed = 0, faint = 0, inside = 0;

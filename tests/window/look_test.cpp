@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "app_icon.h"
+#include "control_parts.h"
 #include "controls/tbuttons.h"
 #include "controls/tcolorlistbox.h"
 #include "controls/timage.h"
 #include "controls/tlabel.h"
 #include "controls/ttrackbar.h"
+#include "grab_pixels.h"
 #include "pad.h"
 #include "row_compare.h"
 
@@ -53,22 +55,29 @@ TEST(Window, BackgroundShowsAroundTheControlsAndThroughLabelsAndSliders) {
   TForm1& f = pad.Form();
   for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     EXPECT_EQ(f.palette().color(g, QPalette::Window), kWindowColour) << g;
-  const QImage shot = f.grab().toImage();
+  const QImage shot = LogicalPixels(f.grab().toImage());
   ASSERT_EQ(shot.size(), QSize(924, 534));
   // Bare spots: between the fill colour list and the picture, and the corners.
   for (const QPoint p : {QPoint(200, 400), QPoint(0, 0), QPoint(923, 533), QPoint(290, 300)})
     EXPECT_EQ(shot.pixelColor(p), kWindowColour) << p.x() << "," << p.y();
   // Labels and sliders have no background of their own: around what they
   // draw (text; groove, thumb and ticks) the window shows, or the control
-  // they overlap. Their corners look the same with and without them.
+  // they overlap. Their corners look the same with and without them, but
+  // for a corner a style's thumb reaches (Windows's, at the slider's end).
   const QList<QWidget*> controls = Controls(f);
   for (QWidget* w : controls) {
     if (!qobject_cast<TLabel*>(w) && !qobject_cast<TTrackBar*>(w)) continue;
     w->hide();
-    const QImage without = f.grab().toImage();
+    const QImage without = LogicalPixels(f.grab().toImage());
     w->show();
     const QRect r = w->geometry();
+    QRect thumb;
+    if (const auto* bar = qobject_cast<TTrackBar*>(w)) {
+      const QStyleOptionSlider o = SliderOption(*bar, bar->value());
+      thumb = bar->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, bar).translated(r.topLeft());
+    }
     for (const QPoint p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+      if (thumb.contains(p)) continue;
       EXPECT_EQ(shot.pixel(p), without.pixel(p)) << w->objectName().toStdString() << " at " << p.x() << "," << p.y();
       const bool bare = std::none_of(controls.begin(), controls.end(),
                                      [&](const QWidget* o) { return o != w && o->geometry().contains(p); });
@@ -180,16 +189,6 @@ TEST(Look, FocusedRowDiffersOnlyByItsFrame) {
   }
 }
 
-// How many pixels of two images of one size differ.
-int Differing(const QImage& a, const QImage& b) {
-  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-  if (x.size() != y.size()) return x.width() * x.height() + 1;
-  int n = 0;
-  for (int row = 0; row < x.height(); ++row)
-    for (int col = 0; col < x.width(); ++col) n += x.pixel(col, row) != y.pixel(col, row);
-  return n;
-}
-
 // A slider looks as its state says (value, focus), never as its history:
 // each slider, focused by Tab and left again, looks as it did before, and
 // focused a second time as it did the first.
@@ -222,9 +221,9 @@ TEST(Look, SlidersLookTheSameAfterARoundOfTab) {
   ASSERT_EQ(second.size(), bars.size());
   for (std::size_t i = 0; i < bars.size(); ++i) {
     SCOPED_TRACE(bars[i]->objectName().toStdString());
-    EXPECT_EQ(Differing(after[i], before[i]), 0) << "unfocused, after a round of Tab";
-    EXPECT_EQ(Differing(second[i], first[i]), 0) << "focused a second time";
-    EXPECT_GT(Differing(first[i], before[i]), 0) << "the focus shows";
+    EXPECT_EQ(DifferingPixels(after[i], before[i]), 0) << "unfocused, after a round of Tab";
+    EXPECT_EQ(DifferingPixels(second[i], first[i]), 0) << "focused a second time";
+    EXPECT_GT(DifferingPixels(first[i], before[i]), 0) << "the focus shows";
   }
 }
 
@@ -241,7 +240,8 @@ TEST(Window, ShowsTheApplicationIconInEveryDrawnSize) {
   const QList<QSize> sizes = icon.availableSizes();
   for (const int side : {16, 32, 48, 64, 128, 256}) {
     EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
-    const QPixmap pixmap = icon.pixmap(QSize(side, side));
+    // At one device pixel per pixel, whatever the screen's scale.
+    const QPixmap pixmap = icon.pixmap(QSize(side, side), 1.0);
     EXPECT_FALSE(pixmap.isNull()) << side;
     EXPECT_EQ(pixmap.size(), QSize(side, side)) << side;
   }
