@@ -140,6 +140,14 @@ struct Pushed {
   void Press() { QTest::mousePress(button, Qt::LeftButton); }
   void Release(QPoint at = QPoint(50, 15)) { QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, at); }
   void Key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(button, k, m); }
+  // A left press held through `meanwhile`, the pointer moving on the button,
+  // then released over it.
+  void HeldThrough(const std::function<void()>& meanwhile) {
+    Press();
+    meanwhile();
+    QTest::mouseMove(button, QPoint(30, 12));
+    Release();
+  }
 };
 
 struct PushCase {
@@ -189,29 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"ClickedByTheProgramsPress", [](Pushed& p) { p.button->Click(); }, 1},
                       // A key's click ends the mouse's press: no second click from it,
                       // however the held pointer moves.
-                      PushCase{"ReturnWhileHeld",
-                               [](Pushed& p) {
-                                 p.Press();
-                                 p.Key(Qt::Key_Return);
-                                 QTest::mouseMove(p.button, QPoint(30, 12));
-                                 p.Release();
-                               },
-                               1},
-                      PushCase{"SpaceWhileHeld",
-                               [](Pushed& p) {
-                                 p.Press();
-                                 p.Key(Qt::Key_Space);
-                                 QTest::mouseMove(p.button, QPoint(30, 12));
-                                 p.Release();
-                               },
-                               1},
-                      PushCase{"FocusLeavesWhileHeld",
-                               [](Pushed& p) {
-                                 p.Press();
-                                 p.Key(Qt::Key_Tab);
-                                 QTest::mouseMove(p.button, QPoint(30, 12));
-                                 p.Release();
-                               },
+                      PushCase{"ReturnWhileHeld", [](Pushed& p) { p.HeldThrough([&p] { p.Key(Qt::Key_Return); }); }, 1},
+                      PushCase{"SpaceWhileHeld", [](Pushed& p) { p.HeldThrough([&p] { p.Key(Qt::Key_Space); }); }, 1},
+                      PushCase{"FocusLeavesWhileHeld", [](Pushed& p) { p.HeldThrough([&p] { p.Key(Qt::Key_Tab); }); },
                                0},
                       PushCase{"CaptureLostWhileHeld",
                                [](Pushed& p) {
